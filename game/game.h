@@ -1,0 +1,218 @@
+// The game state that WinMain owns, the screens, the assets and the helpers every screen shares.
+#ifndef KUMORIN_GAME_GAME_H
+#define KUMORIN_GAME_GAME_H
+
+#include "game/board.h"
+#include "platform/kit.h"
+
+enum Screen {
+  ScreenTitle = 0,
+  ScreenModeMenu = 1,
+  ScreenPlay = 2,
+  ScreenResults = 3,
+  ScreenStartMenu = 4,
+  ScreenManual = 5,
+  ScreenDemo = 6,
+  ScreenDemoReturn = 7
+};
+
+enum GameMode { ModeNone = 0, ModeF = 1, ModeM = 2, ModeY = 3 };
+
+enum TitleChoice {
+  TitleChoiceNone = 0,
+  TitleChoiceStart = 1,
+  TitleChoiceScore = 2,
+  TitleChoiceExit = 3,
+  TitleChoiceDemo = 4
+};
+
+// Where LandPiece runs: the settings differ only in what game over does.
+enum LandingSetting { LandingPlay = 0, LandingDemo = 1 };
+
+enum { ScoreTableSize = 5 };
+
+// The five best scores of one mode, 1st (highest) to 5th; on disk the same 20 bytes.
+struct ScoreTable {
+  int Entries[ScoreTableSize];
+};
+
+// One handle per image file, in the order they are loaded.
+struct ImageHandles {
+  int BlockFace;
+  int Stage;
+  int BlockClear;
+  int Line;
+  int Cursor;
+  int SSetu;
+  int SmallShutterLeft;
+  int SmallShutterRight;
+  int Title;
+  int Select;
+  int Select2;
+  int Manual;
+  int ScoreBoard;
+  int Shutter;
+  int Shutter2;
+  int Kousin;
+  int Zan;
+  int FSetu;
+  int MSetu;
+  int YSetu;
+  int Sk;
+  int SkDone;
+  int TExit;
+  int TScore;
+  int TStart;
+  int BadgeF;
+  int BadgeM;
+  int BadgeY;
+  int BadgeDemo;
+  int ZPrompt;
+  int Digits[10];
+};
+
+// One handle per sound file, in the order they are loaded.
+struct SoundHandles {
+  int Cursor;
+  int Confirm;
+  int Move;
+  int Turn;
+  int Clear;
+  int BigShutter;
+  int SmallShutter;
+  int RecordLabel;
+};
+
+// Everything WinMain keeps for the whole run besides the Board and the FallingPiece. Every value is
+// a signed 32-bit int, as the game's rules count with them.
+struct GameState {
+  int Screen;
+  int QuitFlag;
+  int TitleChoice;
+  int MenuCursor;
+  int MenuChoice;
+  int MenuDownCounter;
+  int MenuUpCounter;
+  int MenuZCounter;
+  int IdleTimer;  // also the demo's DemoActionTimer: the demo starts with the title's idle time
+  int Brightness;
+  int GameMode;
+  int Score;
+  int ShownThousands;
+  int ShownHundreds;
+  int GameOver;
+  int DangerLine;
+  int DangerRow;
+  int AdvanceInterval;
+  int AdvanceTimer;
+  int LineRiseTimer;
+  int ClearEcho;
+  int PlayLeftCounter;
+  int PlayUpCounter;
+  int PlayRightCounter;
+  int PlayZCounter;
+  int NewEntryY;
+  int BlinkAlpha;
+  int BlinkDirection;
+  ScoreTable Table;  // the working table: read, entered into, saved, reset
+  int TableDigits[ScoreTableSize][2];
+  int TableRowY[ScoreTableSize];
+  char Keys[KeyStateSize];
+  int KitShutDown;  // 1 once a score-file failure has shut the kit down: WinMain returns at once
+  ImageHandles Images;
+  SoundHandles Sounds;
+};
+
+// --- Start values and resets (state.cpp). ---
+
+// Gives every variable its start value; handles become -1 until the assets are loaded.
+void SetStartValues(GameState& game);
+// Puts back what a new game or a new title visit starts from, after the results and the demo.
+void ResetForNewGame(GameState& game);
+
+// --- Assets (assets.cpp). ---
+
+void LoadAssets(GameState& game);
+
+// --- Frame-loop rules every screen follows (frame.cpp). ---
+
+// Milliseconds from one reading of the 31-bit counter to a later one, taken modulo 2^31 so that the
+// counter's wrap to 0 never gives a negative difference.
+int ElapsedMs(int earlier, int later);
+// Adds milliseconds to an accumulator; it saturates rather than overflow over weeks of play.
+void AddMs(int& accumulator, int ms);
+// True while the window is open: one message pump.
+bool PumpOpen();
+// Clears the back screen and reads the keys, in that order; false as soon as either fails.
+bool ClearAndReadKeys(GameState& game);
+// Brings a key's press counter up to date: one more while the key is held, 0 once it is up.
+void CountKey(int& counter, const GameState& game, int key);
+// A key acts in the first frame that counts it.
+inline bool FirstFrame(int counter) { return counter == 1; }
+// Waits, showing the last frame, until Z is up, the key read fails or the window is closed.
+void WaitForZRelease(GameState& game);
+// Shorthands for the two ways the game draws an image.
+inline void Draw(int x, int y, int image) { DrawImageAt(x, y, image, 1); }
+inline void DrawOpaque(int x, int y, int image) { DrawImageAt(x, y, image, 0); }
+inline void PlaySound(int sound) { PlaySoundHandle(sound, PlayInBackground, 1); }
+
+// A Slide moves its position by 8 pixels toward its end, at most once a frame and only when more
+// than 10 ms have passed since its last step. DrawSlideFrame draws every element at the position.
+struct SlideSpec {
+  int Start;
+  int End;
+  void (*DrawSlideFrame)(GameState& game, int position);
+  void (*OnStep)(GameState& game);  // may be null
+};
+// Runs a slide's frames; the caller then clears the back screen and sets the next screen.
+void RunSlide(GameState& game, const SlideSpec& slide);
+
+// --- The play picture's pieces that other screens reuse (board_drawing.cpp). ---
+
+// Draws the falling, landed and cleared cells of the Board.
+void DrawBoard(const GameState& game);
+// The four digit images of a score: thousands digit, hundreds digit and two fixed zeros.
+struct ScoreDigitPair {
+  int Thousands;
+  int Hundreds;
+};
+ScoreDigitPair ScoreDigits(int score);
+// The badge of the game's mode at (x, y); nothing when no mode is set.
+void DrawModeBadge(const GameState& game, int x, int y);
+// Draws the four digits of a number whose leading digits are given, from x, 16 pixels apart.
+void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds);
+
+// --- Landing (landing.cpp). ---
+
+void LandPiece(GameState& game, int setting);
+
+// --- Score files (scores.cpp). ---
+
+ScoreTable DefaultScoreTable();
+// The mode's score file into the working table; false when it cannot be opened.
+bool ReadScoreTable(GameState& game, int mode);
+// The working table into the mode's file; false when it cannot be written whole.
+bool WriteScoreTable(GameState& game, int mode);
+// All three files back to the default table, F, M, Y in turn; false at the first failure.
+bool ResetScoreFiles(GameState& game);
+// Enters a score into the table in place; the rank it took (1..5), or 0 when it was not entered.
+int EnterScore(ScoreTable& table, int score);
+void ShowScoreFileError();
+// The way out after a score file failed: the warning box, then the kit's shut-down.
+void EndAfterScoreFileError(GameState& game);
+
+// --- Screen handlers, one per Screen value. ---
+
+void RunTitle(GameState& game);
+void RunModeMenu(GameState& game);
+void RunPlay(GameState& game);
+void RunResults(GameState& game);
+void RunStartMenu(GameState& game);
+void RunManual(GameState& game);
+void RunDemo(GameState& game);
+void RunDemoReturn(GameState& game);
+
+// The demo's fade-out when its game is over, run by LandPiece in its demo setting.
+void FadeOutDemo(GameState& game, int step);
+
+#endif
