@@ -1,0 +1,4 @@
+// The title screen (not built yet: returns at once).
+#include "game/game.h"
+
+void RunTitle(GameState&) {}
