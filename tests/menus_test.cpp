@@ -267,6 +267,33 @@ TEST(HowToPlay, OnlyZActsAndLeadsToTheModeMenu) {
   EXPECT_EQ(run.Game.Screen, ScreenModeMenu);
 }
 
+TEST(StartMenu, AClosedWindowOrAFailedClearEndsItWithoutAnotherFrame) {
+  struct Case {
+    const char* Name;
+    void (*Arrange)(ScriptedKit& kit);
+    int Frames;
+    int Screen;  // a confirmed choice still hands over, without the slide's frames
+  };
+  const std::vector<Case> cases = {
+      {"closed during the wait", [](ScriptedKit& kit) { kit.CloseAfterFrame = 1; }, 1, ScreenTitle},
+      {"clear fails in the second menu frame", [](ScriptedKit& kit) { kit.FailClearCalls = {1}; },
+       2, ScreenTitle},
+      {"closed right after the confirming frame",
+       [](ScriptedKit& kit) {
+         kit.Press(KeyZ, 2);
+         kit.CloseAfterFrame = 3;
+       },
+       3, ScreenManual},
+  };
+  for (const Case& c : cases) {
+    MenuRun run;
+    c.Arrange(run.Kit);
+    RunStartMenu(run.Game);
+    EXPECT_EQ(run.Kit.FrameCount(), c.Frames) << c.Name;
+    EXPECT_EQ(run.Game.Screen, c.Screen) << c.Name;
+  }
+}
+
 // Each slide starts with the old screen's last picture and ends with the new screen's first.
 TEST(MenuSlides, EightyStepsFromTheOldScreenOntoTheNew) {
   struct Case {

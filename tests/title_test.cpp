@@ -1,5 +1,4 @@
-// The title screen: cursor keys, idle timer, score-reset prompt, exit, slide and fade into the
-// demo.
+// The title screen: cursor keys, idle timer, score-reset prompt, exit, slide and fade.
 #include <gtest/gtest.h>
 
 #include <algorithm>
