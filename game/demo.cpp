@@ -39,6 +39,9 @@ void DrawFirstRandomAction(GameState&, PieceRun& piece) {
 // Like a first-frame key press: the sound plays also when the move or turn is blocked.
 void ApplyDemoAction(GameState& game, const PieceRun& piece) {
   static const int Actions[LastDemoAction + 1] = {ActionLeft, ActionUp, ActionRight, ActionRotate};
+  if (piece.NextAction < 0 || piece.NextAction > LastDemoAction) {
+    return;
+  }
   int action = Actions[piece.NextAction];
   PlaySound(action == ActionRotate ? game.Sounds.Turn : game.Sounds.Move);
   ApplyPieceAction(piece.Type, action);

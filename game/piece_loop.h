@@ -20,7 +20,7 @@ struct PieceRun {
 };
 
 // How a screen drives the shared piece loop.
-struct PieceLoopSpec {
+struct PieceDriver {
   // Runs right after the spawn, before the clocks start; may be null.
   void (*AfterSpawn)(GameState& game, PieceRun& piece);
   // One frame after the clear and the key read, up to and including its present; false ends the
@@ -31,7 +31,7 @@ struct PieceLoopSpec {
 
 // Piece after piece until a piece start stops (Escape held, game over, a failed clear or key read)
 // or the window is closed: the whole handler of play and of the demo.
-void RunPieces(GameState& game, const PieceLoopSpec& spec);
+void RunPieces(GameState& game, const PieceDriver& driver);
 
 // Sets the advance interval from the mode: 600 ms in mode M, 1000 ms otherwise.
 void SetAdvanceInterval(GameState& game);

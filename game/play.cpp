@@ -42,13 +42,13 @@ bool StartPieceClocks(GameState& game, PieceRun& piece) {
   return open;
 }
 
-void RunPieceFrames(GameState& game, PieceRun& piece, const PieceLoopSpec& spec) {
+void RunPieceFrames(GameState& game, PieceRun& piece, const PieceDriver& driver) {
   for (;;) {
     // A piece that locked in the last frame had that frame finished and shown; it ends here.
     if (!ClearAndReadKeys(game) || FallingPiece.Landed == 1) {
       return;
     }
-    if (!spec.RunFrame(game, piece) || !PumpOpen()) {
+    if (!driver.RunFrame(game, piece) || !PumpOpen()) {
       return;
     }
   }
@@ -130,7 +130,7 @@ bool RunPlayFrame(GameState& game, PieceRun& piece) {
 
 }  // namespace
 
-void RunPieces(GameState& game, const PieceLoopSpec& spec) {
+void RunPieces(GameState& game, const PieceDriver& driver) {
   if (!PumpOpen()) {
     return;
   }
@@ -139,13 +139,13 @@ void RunPieces(GameState& game, const PieceLoopSpec& spec) {
     if (!SpawnNextPiece(game, piece)) {
       return;
     }
-    if (spec.AfterSpawn != nullptr) {
-      spec.AfterSpawn(game, piece);
+    if (driver.AfterSpawn != nullptr) {
+      driver.AfterSpawn(game, piece);
     }
     if (StartPieceClocks(game, piece)) {
-      RunPieceFrames(game, piece, spec);
+      RunPieceFrames(game, piece, driver);
     }
-    LandPiece(game, spec.LandingSetting);
+    LandPiece(game, driver.LandingSetting);
     if (!PumpOpen()) {
       return;
     }
