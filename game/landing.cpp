@@ -1,4 +1,128 @@
-// Landing, rows and scoring (not built yet).
+// The landing of a piece: lock, the danger-zone test, full rows by the mode's rule, and scoring.
 #include "game/game.h"
 
-void LandPiece(GameState&, int) {}
+namespace {
+
+enum { FirstWellColumn = 2, LastWellColumn = 9, BottomRow = BoardRows - 1, MostRowsScored = 3 };
+
+// The demo's game over fades out more slowly than leaving it with Z.
+enum { DemoGameOverFadeStep = 8 };
+
+// Points for 1, 2 and 3 rows at once; index 0 is no row.
+constexpr int ClearedRowPoints[MostRowsScored + 1] = {0, 100, 400, 900};
+constexpr int RemovedRowPoints[MostRowsScored + 1] = {0, 100, 300, 600};
+
+void LockFallingCells() {
+  for (auto& row : Board) {
+    for (int& cell : row) {
+      if (cell == CellFalling) {
+        cell = CellLanded;
+      }
+    }
+  }
+}
+
+bool LandedCellInDangerZone(const GameState& game) {
+  int first = game.DangerRow < 0 ? 0 : game.DangerRow;
+  for (int r = first; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardColumns; ++c) {
+      if (Board[r][c] == CellLanded) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void ReactToGameOver(GameState& game, int setting) {
+  if (setting == LandingDemo) {
+    FadeOutDemo(game, DemoGameOverFadeStep);
+    return;
+  }
+  game.GameOver = 1;
+  game.Screen = ScreenResults;
+}
+
+bool RowIsFull(int r) {
+  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+    if (Board[r][c] != CellLanded) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void MarkRowCleared(int r) {
+  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+    Board[r][c] = CellCleared;
+  }
+}
+
+// The rows below move up one toward the ceiling and the bottom row is left empty; the walls and
+// the columns outside the well stay where they are.
+void RemoveRow(int r) {
+  for (int k = r; k < BottomRow; ++k) {
+    for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+      Board[k][c] = Board[k + 1][c];
+    }
+  }
+  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+    Board[BottomRow][c] = CellEmpty;
+  }
+}
+
+// A row is tested again after it was dealt with: in mode Y the row that moved up into it may be
+// full too.
+int TakeFullRows(int mode) {
+  int rows = 0;
+  for (int r = BottomRow; r >= 0; --r) {
+    while (RowIsFull(r)) {
+      if (mode == ModeY) {
+        RemoveRow(r);
+      } else {
+        MarkRowCleared(r);
+      }
+      rows += 1;
+    }
+  }
+  return rows;
+}
+
+void ScoreRows(GameState& game, int rows) {
+  if (rows < 1 || rows > MostRowsScored) {
+    return;
+  }
+  const int* points = game.GameMode == ModeY ? RemovedRowPoints : ClearedRowPoints;
+  game.Score += points[rows];
+  PlaySound(game.Sounds.Clear);
+  // The repeats replace any still pending from the landing before.
+  if (rows >= 2) {
+    game.ClearEcho = rows - 1;
+  }
+}
+
+// Holds the board to its five cell codes.
+void EmptyUnknownCells() {
+  for (auto& row : Board) {
+    for (int& cell : row) {
+      if (cell < CellFalling || cell > CellCleared) {
+        cell = CellEmpty;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void LandPiece(GameState& game, int setting) {
+  LockFallingCells();
+  if (LandedCellInDangerZone(game)) {
+    ReactToGameOver(game, setting);
+  }
+  // A game already over (the demo left with Z, or the test above) scores nothing more.
+  if (game.GameOver != 1) {
+    ScoreRows(game, TakeFullRows(game.GameMode));
+  }
+  EmptyUnknownCells();
+  FallingPiece.Landed = 0;
+}
