@@ -2,6 +2,9 @@
 #ifndef KUMORIN_GAME_GAME_H
 #define KUMORIN_GAME_GAME_H
 
+#include <cstddef>
+#include <cstdio>
+
 #include "game/board.h"
 #include "platform/kit.h"
 
@@ -148,13 +151,21 @@ bool ClearAndReadKeys(GameState& game);
 // Brings a key's press counter up to date: one more while the key is held, 0 once it is up.
 void CountKey(int& counter, const GameState& game, int key);
 // A key acts in the first frame that counts it.
-inline bool FirstFrame(int counter) { return counter == 1; }
+inline bool FirstFrame(int counter) {
+  return counter == 1;
+}
 // Waits, showing the last frame, until Z is up, the key read fails or the window is closed.
 void WaitForZRelease(GameState& game);
 // Shorthands for the two ways the game draws an image.
-inline void Draw(int x, int y, int image) { DrawImageAt(x, y, image, 1); }
-inline void DrawOpaque(int x, int y, int image) { DrawImageAt(x, y, image, 0); }
-inline void PlaySound(int sound) { PlaySoundHandle(sound, PlayInBackground, 1); }
+inline void Draw(int x, int y, int image) {
+  DrawImageAt(x, y, image, 1);
+}
+inline void DrawOpaque(int x, int y, int image) {
+  DrawImageAt(x, y, image, 0);
+}
+inline void PlaySound(int sound) {
+  PlaySoundHandle(sound, PlayInBackground, 1);
+}
 
 // A Slide moves its position by 8 pixels toward its end, at most once a frame and only when more
 // than 10 ms have passed since its last step. DrawSlideFrame draws every element at the position.
@@ -187,6 +198,20 @@ void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds
 void LandPiece(GameState& game, int setting);
 
 // --- Score files (scores.cpp). ---
+
+// The C library calls that read and save a score file, one pointer each, so that a test can make
+// any step fail; ScoreFileIo starts as DefaultScoreFileCalls(), the C library's own.
+struct ScoreFileCalls {
+  std::FILE* (*Open)(const char* path, const char* mode);
+  int (*MakeTemp)(char* pathTemplate);  // mkstemp: a new file beside the score file
+  std::size_t (*Write)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
+  int (*Flush)(std::FILE* file);
+  int (*Sync)(int descriptor);
+  int (*Close)(std::FILE* file);
+  int (*Rename)(const char* from, const char* to);
+};
+extern ScoreFileCalls ScoreFileIo;
+ScoreFileCalls DefaultScoreFileCalls();
 
 ScoreTable DefaultScoreTable();
 // The mode's score file into the working table; false when it cannot be opened.
