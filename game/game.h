@@ -115,6 +115,8 @@ struct GameState {
   int PlayRightCounter;
   int PlayZCounter;
   int NewEntryY;
+  int InsertFrameCount;  // frames of the new entry's slide-in shown: 32 after a full one
+  int RecordLabelX;      // x of the results' record label, which moves with the slide to the title
   int BlinkAlpha;
   int BlinkDirection;
   ScoreTable Table;  // the working table: read, entered into, saved, reset
