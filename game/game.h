@@ -153,21 +153,13 @@ bool ClearAndReadKeys(GameState& game);
 // Brings a key's press counter up to date: one more while the key is held, 0 once it is up.
 void CountKey(int& counter, const GameState& game, int key);
 // A key acts in the first frame that counts it.
-inline bool FirstFrame(int counter) {
-  return counter == 1;
-}
+inline bool FirstFrame(int counter) { return counter == 1; }
 // Waits, showing the last frame, until Z is up, the key read fails or the window is closed.
 void WaitForZRelease(GameState& game);
 // Shorthands for the two ways the game draws an image.
-inline void Draw(int x, int y, int image) {
-  DrawImageAt(x, y, image, 1);
-}
-inline void DrawOpaque(int x, int y, int image) {
-  DrawImageAt(x, y, image, 0);
-}
-inline void PlaySound(int sound) {
-  PlaySoundHandle(sound, PlayInBackground, 1);
-}
+inline void Draw(int x, int y, int image) { DrawImageAt(x, y, image, 1); }
+inline void DrawOpaque(int x, int y, int image) { DrawImageAt(x, y, image, 0); }
+inline void PlaySound(int sound) { PlaySoundHandle(sound, PlayInBackground, 1); }
 
 // A Slide moves its position by 8 pixels toward its end, at most once a frame and only when more
 // than 10 ms have passed since its last step. DrawSlideFrame draws every element at the position.
