@@ -81,7 +81,9 @@ bool OpenableForUpdate(const char* name, mode_t& permissions) {
   struct stat status = {};
   bool known = fstat(fileno(file), &status) == 0;
   permissions = status.st_mode & 07777;
-  return ScoreFileIo.Close(file) == 0 && known;
+  // Nothing was written through this stream, so how its close went does not matter.
+  ScoreFileIo.Close(file);
+  return known;
 }
 
 // Writes, flushes, syncs and closes the new file; the stream is closed whatever happens.
@@ -134,7 +136,8 @@ ScoreTable DefaultScoreTable() {
 // A file shorter than 20 bytes leaves zeros in the entries it does not cover; bytes past the 20th
 // are not looked at.
 bool ReadScoreTable(GameState& game, int mode) {
-  std::FILE* file = ScoreFileIo.Open(ScoreFileName(mode), "rb");
+  const char* name = ScoreFileName(mode);
+  std::FILE* file = name != nullptr ? ScoreFileIo.Open(name, "rb") : nullptr;
   if (file == nullptr) {
     return false;
   }
