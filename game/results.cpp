@@ -1,5 +1,4 @@
-// The results screen: shutters over the last play frame, the high-score table, a new record, the
-// save and the slide back to the title.
+// The results screen: shutters, the high-score table, a new record, the save, the way to the title.
 #include "game/game.h"
 
 namespace {

@@ -1,5 +1,4 @@
-// Score files: the 20-byte table of each mode, its safe save, the insertion rule and the warning
-// box.
+// Score files: each mode's 20-byte table, its safe save, the insertion rule, the warning box.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,5 +1,4 @@
-// The results screen: shutter stages frame by frame, the pause, the table, the insert animation,
-// the presses, the save and its failures, and the slide back to the title.
+// Results screen: shutter stages, pause, table, insert animation, presses, save and slide.
 #include <gtest/gtest.h>
 
 #include <algorithm>

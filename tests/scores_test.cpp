@@ -1,5 +1,4 @@
-// Score files: the insertion rule, the 20-byte format both ways, short and long files, the reset
-// and every way a save can fail without losing the old table.
+// Score files: the insertion rule, the 20-byte format, short and long files, reset, failed saves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
