@@ -2,6 +2,9 @@
 #ifndef KUMORIN_GAME_GAME_H
 #define KUMORIN_GAME_GAME_H
 
+#include <cstddef>
+#include <cstdio>
+
 #include "game/board.h"
 #include "platform/kit.h"
 
@@ -112,6 +115,8 @@ struct GameState {
   int PlayRightCounter;
   int PlayZCounter;
   int NewEntryY;
+  int InsertFrameCount;  // frames of the new entry's slide-in shown: 32 after a full one
+  int RecordLabelX;      // x of the results' record label, which moves with the slide to the title
   int BlinkAlpha;
   int BlinkDirection;
   ScoreTable Table;  // the working table: read, entered into, saved, reset
@@ -187,6 +192,20 @@ void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds
 void LandPiece(GameState& game, int setting);
 
 // --- Score files (scores.cpp). ---
+
+// The C library calls that read and save a score file, one pointer each, so that a test can make
+// any step fail; ScoreFileIo starts as DefaultScoreFileCalls(), the C library's own.
+struct ScoreFileCalls {
+  std::FILE* (*Open)(const char* path, const char* mode);
+  int (*MakeTemp)(char* pathTemplate);  // mkstemp: a new file beside the score file
+  std::size_t (*Write)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
+  int (*Flush)(std::FILE* file);
+  int (*Sync)(int descriptor);
+  int (*Close)(std::FILE* file);
+  int (*Rename)(const char* from, const char* to);
+};
+extern ScoreFileCalls ScoreFileIo;
+ScoreFileCalls DefaultScoreFileCalls();
 
 ScoreTable DefaultScoreTable();
 // The mode's score file into the working table; false when it cannot be opened.
