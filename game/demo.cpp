@@ -32,9 +32,7 @@ void DrawNextRandomAction(PieceRun& piece) {
   piece.NextAction = RandomUpTo(LastDemoAction);
 }
 
-void DrawFirstRandomAction(GameState&, PieceRun& piece) {
-  DrawNextRandomAction(piece);
-}
+void DrawFirstRandomAction(GameState&, PieceRun& piece) { DrawNextRandomAction(piece); }
 
 // Like a first-frame key press: the sound plays also when the move or turn is blocked.
 void ApplyDemoAction(GameState& game, const PieceRun& piece) {

@@ -179,6 +179,4 @@ void UpdateShownDigits(GameState& game) {
   game.ShownHundreds = digits.Hundreds;
 }
 
-void RunPlay(GameState& game) {
-  RunPieces(game, {nullptr, RunPlayFrame, LandingPlay});
-}
+void RunPlay(GameState& game) { RunPieces(game, {nullptr, RunPlayFrame, LandingPlay}); }

@@ -319,9 +319,7 @@ void DrawResultsSlideFrame(GameState& game, int x) {
   }
 }
 
-void MoveRecordLabel(GameState& game) {
-  game.RecordLabelX -= SlidePixels;
-}
+void MoveRecordLabel(GameState& game) { game.RecordLabelX -= SlidePixels; }
 
 void RunSlideToTitle(GameState& game) {
   PlaySound(game.Sounds.Confirm);

@@ -16,27 +16,15 @@ enum { EntryBytes = 4, ScoreFileSize = ScoreTableSize * EntryBytes };
 const char* const ScoreFileCaption = "ファイルオープンエラー";
 const char* const ScoreFileText = "スコアデータのオープンに失敗しました。\nゲームを終了します。";
 
-std::FILE* OpenFile(const char* path, const char* mode) {
-  return std::fopen(path, mode);
-}
-int MakeTempFile(char* pathTemplate) {
-  return mkstemp(pathTemplate);
-}
+std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
+int MakeTempFile(char* pathTemplate) { return mkstemp(pathTemplate); }
 std::size_t WriteFile(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
   return std::fwrite(data, size, count, file);
 }
-int FlushFile(std::FILE* file) {
-  return std::fflush(file);
-}
-int SyncFile(int descriptor) {
-  return fsync(descriptor);
-}
-int CloseFile(std::FILE* file) {
-  return std::fclose(file);
-}
-int RenameFile(const char* from, const char* to) {
-  return std::rename(from, to);
-}
+int FlushFile(std::FILE* file) { return std::fflush(file); }
+int SyncFile(int descriptor) { return fsync(descriptor); }
+int CloseFile(std::FILE* file) { return std::fclose(file); }
+int RenameFile(const char* from, const char* to) { return std::rename(from, to); }
 
 const char* ScoreFileName(int mode) {
   switch (mode) {
@@ -128,9 +116,7 @@ ScoreFileCalls DefaultScoreFileCalls() {
 
 ScoreFileCalls ScoreFileIo = DefaultScoreFileCalls();
 
-ScoreTable DefaultScoreTable() {
-  return {{500, 400, 300, 200, 100}};
-}
+ScoreTable DefaultScoreTable() { return {{500, 400, 300, 200, 100}}; }
 
 // A file shorter than 20 bytes leaves zeros in the entries it does not cover; bytes past the 20th
 // are not looked at.

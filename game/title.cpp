@@ -145,9 +145,7 @@ void DrawSlideIntoStartMenu(GameState& game, int x) {
 }
 
 // Every game is reached through this slide, so every game starts its rise timer from 0.
-void ZeroAdvanceTimer(GameState& game) {
-  game.AdvanceTimer = 0;
-}
+void ZeroAdvanceTimer(GameState& game) { game.AdvanceTimer = 0; }
 
 void SlideIntoStartMenu(GameState& game) {
   const SlideSpec slide = {SlideIntoStartMenuFrom, SlideIntoStartMenuTo, DrawSlideIntoStartMenu,

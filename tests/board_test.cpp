@@ -1,11 +1,12 @@
 // The board rules: spawn patterns, the move rule's tested and written cells, turns and landing.
+#include "game/board.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "game/board.h"
 #include "tests/scripted_kit.h"
 
 namespace {
@@ -205,8 +206,8 @@ TEST_F(BoardTest, OutOfRangeTypeOrActionChangesNothing) {
   Spawn(PieceT);
   CellSet before = FallingCells();
   FallingPieceState piece = FallingPiece;
-  for (auto [type, action] : {std::pair{7, int(ActionUp)}, {-1, int(ActionLeft)},
-                              {int(PieceT), 0}, {int(PieceT), 5}}) {
+  for (auto [type, action] :
+       {std::pair{7, int(ActionUp)}, {-1, int(ActionLeft)}, {int(PieceT), 0}, {int(PieceT), 5}}) {
     ApplyPieceAction(type, action);
     EXPECT_EQ(FallingCells(), before);
     EXPECT_EQ(FallingPiece.BoxRow, piece.BoxRow);

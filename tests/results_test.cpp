@@ -19,9 +19,7 @@ const char* const SmallRight = "image/mshutter_R.png";
 const char* const GoroSound = "sound/goro05.wav";
 const char* const DoorSound = "sound/se_hibikinomori_se_door02.wav";
 
-std::string Digit(int d) {
-  return "image/number.png[" + std::to_string(d) + "]";
-}
+std::string Digit(int d) { return "image/number.png[" + std::to_string(d) + "]"; }
 
 bool DrawsImage(const FrameRecord& frame, const std::string& image) {
   return std::any_of(frame.Draws.begin(), frame.Draws.end(),

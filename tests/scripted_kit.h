@@ -56,10 +56,10 @@ class ScriptedKit {
   std::vector<KeyHold> Holds;
   // When set, decides every key read instead of Holds (it sees the kit's counters).
   std::function<void(const ScriptedKit& kit, char* keys)> KeyScript;
-  int Now = 1000;        // the virtual clock in ms, kept within 31 bits
-  int MsPerFrame = 17;   // added at every present
-  std::function<void(ScriptedKit& kit)> OnPresent;           // after a frame is recorded
-  std::function<void(ScriptedKit& kit)> OnWaitForAnyInput;   // when the game waits for input
+  int Now = 1000;                                   // the virtual clock in ms, kept within 31 bits
+  int MsPerFrame = 17;                              // added at every present
+  std::function<void(ScriptedKit& kit)> OnPresent;  // after a frame is recorded
+  std::function<void(ScriptedKit& kit)> OnWaitForAnyInput;  // when the game waits for input
   std::deque<int> RandomQueue;  // answers of RandomUpTo in turn; 0 once empty
   int CloseAfterFrame = -1;     // the pump after this many presents reports the window closed
   int CloseAtPump = -1;         // the pump call with this index (0-based) reports it closed
@@ -69,11 +69,11 @@ class ScriptedKit {
   std::set<int> FailReadCalls;   // ReadKeyboardState call indices (0-based) that fail
   int FailReadFrom = -1;
   std::set<std::string> MissingFiles;  // image and sound paths whose loads fail
-  int MaxFrames = 200000;  // a runaway script closes the window here and sets Stuck
+  int MaxFrames = 200000;              // a runaway script closes the window here and sets Stuck
 
   // --- The record. ---
   std::vector<FrameRecord> Frames;
-  FrameRecord Current;  // the back screen and sounds not presented yet
+  FrameRecord Current;              // the back screen and sounds not presented yet
   std::vector<std::string> Events;  // every kit call in order, e.g. "StartKit", "Present"
   std::vector<MessageBoxRecord> MessageBoxes;
   std::vector<int> RandomRanges;  // the n of each RandomUpTo call
@@ -97,7 +97,9 @@ class ScriptedKit {
   // Closes the window now: this pump call and every later one report it.
   void CloseWindow() { Closed = true; }
   // Holds a key from one frame to another (both inclusive; -1 for ever).
-  void Hold(int key, int fromFrame, int toFrame = -1) { Holds.push_back({key, fromFrame, toFrame}); }
+  void Hold(int key, int fromFrame, int toFrame = -1) {
+    Holds.push_back({key, fromFrame, toFrame});
+  }
   // Presses a key in one frame only.
   void Press(int key, int frame) { Hold(key, frame, frame); }
   int FrameCount() const { return static_cast<int>(Frames.size()); }

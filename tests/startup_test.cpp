@@ -20,21 +20,20 @@ TEST(StartUp, SettingsKitStartAssetsInOrderThenOnePumpBeforeTheMainLoop) {
   kit.Hold(KeyEscape, 0);
   EXPECT_EQ(kit.RunWinMain(), 0);
 
-  std::vector<std::string> expected = {
-      "SetWindowIconResource:102", "SetWindowCaption:KUMORIN2013", "ChangeWindowMode:1",
-      "SetLogFileEnabled:0", "StartKit"};
+  std::vector<std::string> expected = {"SetWindowIconResource:102", "SetWindowCaption:KUMORIN2013",
+                                       "ChangeWindowMode:1", "SetLogFileEnabled:0", "StartKit"};
   for (const char* image :
-       {"block-face", "stage", "block-clear", "line", "cursor", "s_setu", "mshutter_L",
-        "mshutter_R", "title", "select", "select2", "manual", "scoreboard", "shutter", "shutter2",
-        "kousin", "zan", "f_setu", "m_setu", "y_setu", "sk", "sk_c", "Texit", "Tscore", "Tstart",
-        "fu", "mu", "ya", "de", "Z"}) {
+       {"block-face", "stage",      "block-clear", "line",   "cursor",  "s_setu",
+        "mshutter_L", "mshutter_R", "title",       "select", "select2", "manual",
+        "scoreboard", "shutter",    "shutter2",    "kousin", "zan",     "f_setu",
+        "m_setu",     "y_setu",     "sk",          "sk_c",   "Texit",   "Tscore",
+        "Tstart",     "fu",         "mu",          "ya",     "de",      "Z"}) {
     expected.push_back(std::string("LoadImage:image/") + image + ".png");
   }
   expected.push_back("LoadImageCells:image/number.png:10,10,1,16,32");
-  for (const char* sound :
-       {"cursor33", "fall06", "se_hibikinomori_se_finger01", "se_hibikinomori_se_sound11",
-        "se_hibikinomori_system49", "goro05", "se_hibikinomori_se_door02",
-        "se_hibikinomori_onepoint03"}) {
+  for (const char* sound : {"cursor33", "fall06", "se_hibikinomori_se_finger01",
+                            "se_hibikinomori_se_sound11", "se_hibikinomori_system49", "goro05",
+                            "se_hibikinomori_se_door02", "se_hibikinomori_onepoint03"}) {
     expected.push_back(std::string("LoadSound:sound/") + sound + ".wav:3");
   }
   for (const char* rest : {"SelectDrawTarget:-2", "Pump", "Clear", "ReadKeys", "ShutDownKit"}) {
@@ -82,8 +81,8 @@ TEST(MainLoop, EachWayOutShutsDownOnceAndReturnsZeroWithoutAFrame) {
     EXPECT_EQ(kit.ShutDownCalls, 1) << end.Name;
     EXPECT_TRUE(kit.Frames.empty()) << end.Name;
     EXPECT_EQ(Count(kit.Events, "Clear"), end.ClearsExpected) << end.Name;
-    EXPECT_EQ(Count(kit.Events, "ReadKeys"), end.Name == std::string("clear fails") ? 0
-                                                 : end.ClearsExpected)
+    EXPECT_EQ(Count(kit.Events, "ReadKeys"),
+              end.Name == std::string("clear fails") ? 0 : end.ClearsExpected)
         << end.Name;
     EXPECT_TRUE(folder.Files().empty()) << end.Name;
   }

@@ -48,12 +48,8 @@ int DrawnY(const FrameRecord& frame, const std::string& image, int x) {
   return -1;
 }
 
-int TitleCursorY(const FrameRecord& frame) {
-  return DrawnY(frame, "image/cursor.png", 192);
-}
-int PromptCursorY(const FrameRecord& frame) {
-  return DrawnY(frame, "image/cursor.png", 256);
-}
+int TitleCursorY(const FrameRecord& frame) { return DrawnY(frame, "image/cursor.png", 192); }
+int PromptCursorY(const FrameRecord& frame) { return DrawnY(frame, "image/cursor.png", 256); }
 
 std::vector<std::string> Sorted(std::vector<std::string> picture) {
   std::sort(picture.begin(), picture.end());
@@ -390,7 +386,7 @@ TEST(ScoreResetPrompt, FirstChoiceLeavesTheFilesAndReturnsToTheTitle) {
 }
 
 // These two need the real score files; they fail against the score-file stand-ins.
-TEST(ScoreResetPrompt, DISABLED_SecondChoiceResetsAllFilesThenTheDonePageWaitsForAnyInput) {
+TEST(ScoreResetPrompt, SecondChoiceResetsAllFilesThenTheDonePageWaitsForAnyInput) {
   TitleRun run;
   WritePlayedFiles(run.Folder, {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"});
   OpenPromptHoldingZ(run.Kit);
@@ -415,7 +411,7 @@ TEST(ScoreResetPrompt, DISABLED_SecondChoiceResetsAllFilesThenTheDonePageWaitsFo
   EXPECT_EQ(run.Kit.ShutDownCalls, 0);
 }
 
-TEST(ScoreResetPrompt, DISABLED_ResetRewritesFMYInTurnAndStopsAtAMissingFile) {
+TEST(ScoreResetPrompt, ResetRewritesFMYInTurnAndStopsAtAMissingFile) {
   struct Case {
     const char* Missing;
     std::vector<std::string> Reset;
