@@ -1,0 +1,4 @@
+// The program's entry: runs the game and exits with what it returns (255 for a failed start).
+#include "platform/kit.h"
+
+int main() { return WinMain(nullptr, nullptr, nullptr, 0); }

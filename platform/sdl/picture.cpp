@@ -1,0 +1,115 @@
+// Software drawing of images into the kit's picture: clipping, colour scale and alpha blending.
+#include "platform/sdl/picture.h"
+
+#include <algorithm>
+
+namespace {
+
+int ChannelOf(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+
+// value * factor / 255, rounded to nearest.
+int ScaleBy(int value, int factor) { return (value * factor + 127) / 255; }
+
+int Mix(int source, int target, int alpha) {
+  return (source * alpha + target * (255 - alpha) + 127) / 255;
+}
+
+// The alpha with which one source pixel lands, or 0 when it is left out.
+int PixelAlpha(std::uint32_t pixel, const Image& image, bool transparent, int opacity) {
+  if (!transparent) {
+    return opacity;
+  }
+  if (image.hasAlpha) {
+    return ScaleBy(ChannelOf(pixel, 24), opacity);
+  }
+  return (pixel & 0x00FFFFFFu) == 0 ? 0 : opacity;
+}
+
+// The colour scale of one draw, worked out once for every channel value.
+struct ScaleTables {
+  std::uint8_t red[256];
+  std::uint8_t green[256];
+  std::uint8_t blue[256];
+};
+
+void FillScaleTables(const DrawTint& tint, ScaleTables* tables) {
+  for (int value = 0; value < 256; ++value) {
+    tables->red[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.red));
+    tables->green[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.green));
+    tables->blue[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.blue));
+  }
+}
+
+std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t target, int alpha,
+                         const ScaleTables& scale) {
+  const int red = scale.red[ChannelOf(source, 16)];
+  const int green = scale.green[ChannelOf(source, 8)];
+  const int blue = scale.blue[ChannelOf(source, 0)];
+  if (alpha == 255) {
+    return PackPixel(red, green, blue, 255);
+  }
+  return PackPixel(Mix(red, ChannelOf(target, 16), alpha), Mix(green, ChannelOf(target, 8), alpha),
+                   Mix(blue, ChannelOf(target, 0), alpha), 255);
+}
+
+}  // namespace
+
+std::uint32_t PackPixel(int red, int green, int blue, int alpha) {
+  return (static_cast<std::uint32_t>(alpha) << 24) | (static_cast<std::uint32_t>(red) << 16) |
+         (static_cast<std::uint32_t>(green) << 8) | static_cast<std::uint32_t>(blue);
+}
+
+int ClampColourValue(int value) { return std::clamp(value, 0, 255); }
+
+void FillPicture(Picture* picture, std::uint32_t colour) {
+  std::fill(picture->pixels.begin(), picture->pixels.end(), colour);
+}
+
+void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool transparent,
+                   const DrawTint& tint) {
+  const long long firstColumn = std::max(0LL, -static_cast<long long>(x));
+  const long long firstRow = std::max(0LL, -static_cast<long long>(y));
+  const long long endColumn = std::min<long long>(image.width, 0LL + PictureWidth - x);
+  const long long endRow = std::min<long long>(image.height, 0LL + PictureHeight - y);
+  const bool plain =
+      tint.red == 255 && tint.green == 255 && tint.blue == 255 && tint.opacity == 255;
+  ScaleTables scale;
+  FillScaleTables(tint, &scale);
+  for (long long row = firstRow; row < endRow; ++row) {
+    const long long sourceStart = row * image.width;
+    const long long targetStart = (row + y) * PictureWidth + x;
+    if (plain && !transparent) {
+      std::transform(image.pixels.begin() + sourceStart + firstColumn,
+                     image.pixels.begin() + sourceStart + endColumn,
+                     picture->pixels.begin() + targetStart + firstColumn,
+                     [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
+      continue;
+    }
+    for (long long column = firstColumn; column < endColumn; ++column) {
+      const std::uint32_t source = image.pixels[sourceStart + column];
+      const int alpha = PixelAlpha(source, image, transparent, tint.opacity);
+      std::uint32_t& target = picture->pixels[targetStart + column];
+      if (plain && alpha == 255) {
+        target = source | 0xFF000000u;
+      } else if (alpha > 0) {
+        target = BlendPixel(source, target, alpha, scale);
+      }
+    }
+  }
+}
+
+bool CutImage(const Image& source, int left, int top, int width, int height, Image* cell) {
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > source.width ||
+      top + height > source.height) {
+    return false;
+  }
+  cell->width = width;
+  cell->height = height;
+  cell->hasAlpha = source.hasAlpha;
+  cell->pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int row = 0; row < height; ++row) {
+    const std::uint32_t* from = source.pixels.data() + (top + row) * source.width + left;
+    std::copy(from, from + width, cell->pixels.begin() + static_cast<long>(row) * width);
+  }
+  return true;
+}

@@ -1,0 +1,135 @@
+// PNG decoding with libpng, from memory or a file, into RGBA pixels.
+#include "platform/sdl/png_decode.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct PngSource {
+  const std::uint8_t* bytes;
+  std::size_t size;
+  std::size_t offset;
+};
+
+// Everything that must outlive a longjmp out of libpng lives here, in the caller's frame.
+struct PngWork {
+  PngSource source;
+  DecodedImage* out;
+  std::vector<png_bytep> rows;
+};
+
+void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
+  PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > source->size - source->offset) {
+    png_error(png, "truncated");
+  }
+  std::memcpy(data, source->bytes + source->offset, length);
+  source->offset += length;
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+void RequestRgba(png_structp png, png_infop info) {
+  const int colourType = png_get_color_type(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+    png_set_gray_to_rgb(png);
+  }
+  if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+}
+
+// Only plain locals and the work record are touched after setjmp, so a longjmp back here from
+// libpng's error handler leaves nothing behind but what the caller frees.
+bool DecodeWithLibpng(png_structp png, png_infop info, PngWork* work) {
+  if (setjmp(png_jmpbuf(png))) {
+    return false;
+  }
+  png_set_user_limits(png, PngMaxSide, PngMaxSide);
+  png_set_read_fn(png, &work->source, ReadFromSource);
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int colourType = png_get_color_type(png, info);
+  work->out->hasAlpha =
+      (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  RequestRgba(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+    return false;
+  }
+  work->out->width = static_cast<int>(width);
+  work->out->height = static_cast<int>(height);
+  work->out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  work->rows.resize(height);
+  for (png_uint_32 row = 0; row < height; ++row) {
+    work->rows[row] = work->out->rgba.data() + static_cast<std::size_t>(row) * width * 4;
+  }
+  png_read_image(png, work->rows.data());
+  png_read_end(png, nullptr);
+  return true;
+}
+
+void ClearImage(DecodedImage* out) {
+  out->width = 0;
+  out->height = 0;
+  out->hasAlpha = false;
+  out->rgba.clear();
+  out->rgba.shrink_to_fit();
+}
+
+}  // namespace
+
+bool DecodePng(const std::uint8_t* bytes, std::size_t size, DecodedImage* out) {
+  ClearImage(out);
+  if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) {
+    return false;
+  }
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  if (png == nullptr) {
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  PngWork work{{bytes, size, 0}, out, {}};
+  const bool decoded = DecodeWithLibpng(png, info, &work);
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!decoded) {
+    ClearImage(out);
+  }
+  return decoded;
+}
+
+bool DecodePngFile(const char* path, DecodedImage* out) {
+  ClearImage(out);
+  if (path == nullptr) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  std::size_t got = 0;
+  bool tooLarge = false;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + got > PngMaxFileBytes) {
+      tooLarge = true;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  std::fclose(file);
+  return !tooLarge && DecodePng(bytes.data(), bytes.size(), out);
+}

@@ -1,0 +1,132 @@
+// The kit in a real X window (run under Xvfb by run_under_xvfb.sh): pacing, focus, keys, waits.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/sdl/clock.h"
+#include "platform/sdl/kit_internal.h"
+#include "tests/sdl/test_files.h"
+
+namespace {
+
+// Runs an xdotool command on this test's window after a pause, on another thread.
+class LaterCommand {
+ public:
+  LaterCommand(int afterMs, std::string command)
+      : thread_([afterMs, command] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+          if (std::system(command.c_str()) != 0) {
+            ADD_FAILURE() << "failed: " << command;
+          }
+        }) {}
+  ~LaterCommand() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+class KitWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_RUNTIME_DIR", folder.path.c_str(), 1);
+    SetWindowCaption(caption.c_str());
+    ASSERT_EQ(StartKit(), 0);
+  }
+  void TearDown() override { ShutDownKit(); }
+  std::string OnWindow(const std::string& action) const {
+    return "xdotool search --sync --name '^" + caption + "$' " + action;
+  }
+  void Focus() { LaterCommand focus(0, OnWindow("windowfocus --sync")); }
+  ScratchFolder folder;
+  std::string caption = "kumorin window test " + std::to_string(getpid());
+};
+
+TEST_F(KitWindow, NoSecondShowsMoreThan62Frames) {
+  const char* forced = std::getenv("KUMORIN_RENDERER");
+  if (forced == nullptr || std::string(forced) != "hardware") {
+    EXPECT_TRUE(KitUsesSoftwareRenderer()) << "Xvfb has no GPU: the software path is cheaper";
+  }
+  std::vector<double> presents;
+  for (int i = 0; i < 200; ++i) {
+    ClearDrawTarget();
+    PresentFrame();
+    presents.push_back(SteadyMilliseconds());
+  }
+  int most = 0;
+  for (std::size_t first = 0; first < presents.size(); ++first) {
+    const auto end = std::lower_bound(presents.begin(), presents.end(), presents[first] + 1000.0);
+    most = std::max(most, static_cast<int>(end - presents.begin() - first));
+  }
+  const double seconds = (presents.back() - presents.front()) / 1000.0;
+  EXPECT_LE(most, 62);
+  EXPECT_GT(199 / seconds, 55.0) << "pacing must not slow the game below 60 a second";
+  RecordProperty("most_frames_in_one_second", most);
+}
+
+TEST_F(KitWindow, PumpWaitsWhileTheWindowHasNoFocus) {
+  Focus();
+  ASSERT_EQ(PumpWindowMessages(), 0);
+  // Hand the focus to the root window; SDL reports a focus change a moment after it happens.
+  ASSERT_EQ(
+      std::system("xdotool windowfocus --sync \"$(xwininfo -root | awk '/Window id/{print $4}')\""),
+      0);
+  for (int i = 0; i < 40; ++i) {
+    SDL_Delay(10);
+    SDL_PumpEvents();
+  }
+  const double start = SteadyMilliseconds();
+  double returned = 0;
+  {
+    LaterCommand focus(400, OnWindow("windowfocus --sync"));
+    EXPECT_EQ(PumpWindowMessages(), 0);
+    returned = SteadyMilliseconds();
+  }
+  EXPECT_GE(returned - start, 350.0);
+}
+
+TEST_F(KitWindow, HeldKeysShowInTheKeyStateByScanCode) {
+  Focus();
+  ASSERT_EQ(PumpWindowMessages(), 0);
+  char keys[256];
+  ASSERT_EQ(std::system("xdotool keydown Left keydown z"), 0);
+  SDL_Delay(200);
+  PumpWindowMessages();
+  ASSERT_EQ(ReadKeyboardState(keys), 0);
+  EXPECT_EQ(keys[KeyLeft], 1);
+  EXPECT_EQ(keys[KeyZ], 1);
+  EXPECT_EQ(keys[KeyRight], 0);
+  ASSERT_EQ(std::system("xdotool keyup Left keyup z"), 0);
+  SDL_Delay(200);
+  PumpWindowMessages();
+  ASSERT_EQ(ReadKeyboardState(keys), 0);
+  EXPECT_EQ(std::count(keys, keys + 256, 1), 0);
+}
+
+TEST_F(KitWindow, WaitForAnyInputWaitsForReleaseThenAPress) {
+  Focus();
+  ASSERT_EQ(PumpWindowMessages(), 0);
+  ASSERT_EQ(std::system("xdotool keydown Down"), 0);
+  SDL_Delay(200);
+  PumpWindowMessages();
+  const double start = SteadyMilliseconds();
+  double returned = 0;
+  {
+    // A press while Down is still held does not count; only one after everything is let go.
+    LaterCommand early(200, "xdotool key x");
+    LaterCommand release(400, "xdotool keyup Down");
+    LaterCommand press(700, "xdotool key z");
+    EXPECT_EQ(WaitForAnyInput(), 0);
+    returned = SteadyMilliseconds();
+  }
+  EXPECT_GE(returned - start, 650.0);
+}
+
+}  // namespace

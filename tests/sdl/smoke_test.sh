@@ -1,0 +1,74 @@
+# Runs the real program in a real window: a second copy must refuse to start, Escape must end it.
+# Usage: smoke_test.sh PROGRAM SOURCE_FOLDER (under run_under_xvfb.sh).
+set -u
+program=$1
+source_folder=$2
+play=$(mktemp -d)
+first_pid=
+cleanup() {
+  xdotool keyup Escape 2>/dev/null
+  if [ -n "$first_pid" ] && kill -0 "$first_pid" 2>/dev/null; then
+    kill "$first_pid"
+  fi
+  rm -rf "$play"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Waits up to $2 tenths of a second for process $1 to end; sets status to its exit status.
+wait_for_exit() {
+  status=timeout
+  for _ in $(seq "$2"); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      status=$?
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+for folder in image sound; do
+  if [ -d "$source_folder/$folder" ]; then
+    cp -r "$source_folder/$folder" "$play/"
+  fi
+done
+# Each run gets its own lock folder, so a game played on this machine does not get in the way.
+export XDG_RUNTIME_DIR=$play
+cd "$play" || fail "no play folder"
+
+"$program" &
+first_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^KUMORIN2013$' | head -n1)
+[ -n "$window" ] || fail "no window titled KUMORIN2013 within 10 s"
+echo "window $window: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
+size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
+[ "$size" = "640x480" ] || fail "window is $size, not 640x480"
+
+timeout 10 "$program"
+second=$?
+[ "$second" -eq 255 ] || fail "a second copy exited with $second, not 255"
+echo "second copy exited with 255"
+kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended when the second started"
+
+# Escape counts only at the top of a pass of the main loop, never inside a screen. Held before
+# the window has the focus, it is down at the first pass; if the window took the focus on its
+# own and the title is already running, Z on its first item slides to the next screen, and the
+# pass after that slide sees the held Escape.
+xdotool keydown Escape
+xdotool windowfocus "$window" 2>/dev/null
+wait_for_exit "$first_pid" 15
+if [ "$status" = timeout ]; then
+  echo "the title was already running: Z on its first item, with Escape held"
+  xdotool keydown z
+  sleep 0.3
+  xdotool keyup z
+  wait_for_exit "$first_pid" 100
+fi
+xdotool keyup Escape
+first_pid=
+[ "$status" = "0" ] || fail "after Escape the program ended with '$status', not 0"
+echo "Escape ended the program with 0"

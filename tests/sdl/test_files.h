@@ -1,0 +1,24 @@
+// Helpers for the kit's tests: a scratch folder and PNG and WAV files made on the spot.
+#ifndef KUMORIN_TESTS_SDL_TEST_FILES_H
+#define KUMORIN_TESTS_SDL_TEST_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh folder, removed with everything in it when the object goes.
+struct ScratchFolder {
+  ScratchFolder();
+  ~ScratchFolder();
+  std::string PathOf(const std::string& name) const;
+  std::string path;
+};
+
+// PNG bytes of an image given as rows of 0xAARRGGBB pixels; withAlpha false stores RGB only.
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint32_t>& argb,
+                                    bool withAlpha);
+// A 16-bit mono WAV of a square wave lasting the given milliseconds.
+std::vector<std::uint8_t> MakeWav(int milliseconds);
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+#endif
