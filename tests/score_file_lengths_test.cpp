@@ -14,6 +14,8 @@
 namespace {
 
 constexpr size_t LongestFile = 40;
+// Past a whole table and a partial entry more, a file of one repeated entry reads the same.
+constexpr size_t LongestExtremeFile = 24;
 
 // The table a file holds: its first 20 bytes as five little-endian entries, 0 where it has none.
 std::vector<int> EntriesOf(const std::vector<unsigned char>& bytes) {
@@ -56,6 +58,9 @@ std::vector<FileCase> FileCases() {
     std::string size = std::to_string(length) + " bytes";
     int score = length % 2 == 0 ? 1200 : 0;
     cases.push_back({size + " of noise", noise, score});
+    if (length > LongestExtremeFile) {
+      continue;
+    }
     cases.push_back({size + " of INT_MIN", Repeated(INT_MIN, length), score});
     cases.push_back({size + " of INT_MAX", Repeated(INT_MAX, length), score});
     cases.push_back({size + " of -1", Repeated(-1, length), score});
