@@ -349,7 +349,11 @@ bool RunNewRecord(GameState& game) {
   PlaySound(game.Sounds.RecordLabel);
   game.RecordLabelX = game.InsertFrameCount == InsertFrames ? NewRecordLabelX : NoRecordLabelX;
   DrawRecordLabel(game);
-  PresentFrame();
+  // The waits return at once on a closed window, which only a pump tells: a closed window shows
+  // nothing more, yet the table below is still saved.
+  if (PumpOpen()) {
+    PresentFrame();
+  }
   if (!WriteScoreTable(game, game.GameMode)) {
     return false;
   }

@@ -216,7 +216,11 @@ bool RunPromptMenu(GameState& game) {
   }
 }
 
+// A window closed right after the confirming frame still has its files reset, but shows no page.
 void ShowResetDonePage(GameState& game) {
+  if (!PumpOpen()) {
+    return;
+  }
   DrawTitleUnderPrompt(game);
   Draw(PromptX, PromptY, game.Images.SkDone);
   PresentFrame();

@@ -123,6 +123,47 @@ void RestoreStartBoard() {
   FallingPiece = {0, 0, 0, 0};
 }
 
+// --- The cue player. ---
+
+void CuePlayer::Attach(ScriptedKit& kit) {
+  kit.KeyScript = [this](const ScriptedKit& k, char* keys) { Keys(k, keys); };
+  kit.OnPresent = [this](ScriptedKit& k) { Presented(k); };
+}
+
+void CuePlayer::Keys(const ScriptedKit& kit, char* keys) {
+  if (InPlay && kit.FrameCount() % 2 == 0) {
+    keys[KeyUp] = 1;
+  }
+  if (PressFrame < 0 || kit.FrameCount() < PressFrame) {
+    return;
+  }
+  const PlayerCue& cue = Cues[Done];
+  bool over = cue.HoldIntoWait ? kit.ReadsSincePresent > 3 || kit.FrameCount() > PressFrame + 400
+                               : kit.FrameCount() > PressFrame;
+  if (over) {
+    Done += 1;
+    PressFrame = -1;
+    return;
+  }
+  keys[cue.Key] = 1;
+}
+
+void CuePlayer::Presented(const ScriptedKit& kit) {
+  const FrameRecord& frame = kit.Frames.back();
+  if (RaisePieces) {
+    bool playPicture = !frame.Draws.empty() && frame.Draws.front().Image == "image/stage.png" &&
+                       frame.Draws.front().Transparent == 0;
+    bool shutters = false;
+    for (const DrawCall& draw : frame.Draws) {
+      shutters = shutters || draw.Image == "image/shutter.png";
+    }
+    InPlay = playPicture && !shutters;
+  }
+  if (PressFrame < 0 && Done < Cues.size() && Cues[Done].Shows(frame)) {
+    PressFrame = kit.FrameCount() + 1;
+  }
+}
+
 // --- The kit operations. ---
 
 int SetWindowIconResource(int resourceId) {

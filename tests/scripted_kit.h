@@ -117,6 +117,30 @@ class ScriptedKit {
   static ScriptedKit* Active;
 };
 
+// One cue of a CuePlayer: once a presented frame shows what Shows looks for, Key goes down in the
+// frame after the next one (so the screen has seen it up first) and is let go after that frame.
+struct PlayerCue {
+  std::function<bool(const FrameRecord& frame)> Shows;
+  int Key;
+  // Keeps the key down through what follows (a slide reads no keys) until a wait for Z release has
+  // read it three times, so that the wait really waits.
+  bool HoldIntoWait = false;
+};
+
+// A player for whole runs that takes its cues from the screen, in order; Attach installs it as the
+// kit's KeyScript and OnPresent. With RaisePieces it also presses Up in every other play frame.
+struct CuePlayer {
+  std::vector<PlayerCue> Cues;
+  size_t Done = 0;      // cues played
+  int PressFrame = -1;  // frame the current cue's key goes down in; -1 until its picture shows
+  bool RaisePieces = false;
+  bool InPlay = false;
+
+  void Attach(ScriptedKit& kit);
+  void Keys(const ScriptedKit& kit, char* keys);
+  void Presented(const ScriptedKit& kit);
+};
+
 // Puts the Board and the FallingPiece back as they are when the program starts.
 void RestoreStartBoard();
 
