@@ -10,22 +10,6 @@
 
 namespace {
 
-const char* const MoveSound = "sound/se_hibikinomori_se_finger01.wav";
-const char* const TurnSound = "sound/se_hibikinomori_se_sound11.wav";
-const char* const ClearSound = "sound/se_hibikinomori_system49.wav";
-
-std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& sound) {
-  std::vector<int> frames;
-  for (int k = 0; k < kit.FrameCount(); ++k) {
-    for (const std::string& played : kit.Frames[k].Sounds) {
-      if (played == sound) {
-        frames.push_back(k);
-      }
-    }
-  }
-  return frames;
-}
-
 // The colour scale each frame was drawn at, from its first draw.
 std::vector<int> Scales(const ScriptedKit& kit, int from, int to) {
   std::vector<int> scales;

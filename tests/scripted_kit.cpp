@@ -112,6 +112,22 @@ bool ScriptedKit::Draws(const FrameRecord& frame, const std::string& image, int 
   return false;
 }
 
+const char* const MoveSound = "sound/se_hibikinomori_se_finger01.wav";
+const char* const TurnSound = "sound/se_hibikinomori_se_sound11.wav";
+const char* const ClearSound = "sound/se_hibikinomori_system49.wav";
+
+std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& sound) {
+  std::vector<int> frames;
+  for (int k = 0; k < kit.FrameCount(); ++k) {
+    for (const std::string& played : kit.Frames[k].Sounds) {
+      if (played == sound) {
+        frames.push_back(k);
+      }
+    }
+  }
+  return frames;
+}
+
 void RestoreStartBoard() {
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardColumns; ++c) {

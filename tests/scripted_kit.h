@@ -141,6 +141,14 @@ struct CuePlayer {
   void Presented(const ScriptedKit& kit);
 };
 
+// The sounds of the play screen, by the paths the game loads them from.
+extern const char* const MoveSound;
+extern const char* const TurnSound;
+extern const char* const ClearSound;
+
+// The indices of the presented frames that started the sound, once per start.
+std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& sound);
+
 // Puts the Board and the FallingPiece back as they are when the program starts.
 void RestoreStartBoard();
 

@@ -1,0 +1,433 @@
+// The watcher around PresentFrame, X screenshots and focus, xdotool keys and the play folder.
+#include "tests/window/window_harness.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/kit.h"
+#include "platform/sdl/kit_internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ShotRequest {
+  bool Pending = false;
+  bool Done = false;
+  int Frame = 0;
+  std::function<bool(const FrameRecord&)> Accept;
+  Screenshot Shot;
+  FrameRecord At;
+};
+
+struct Watcher {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  FrameLog Log;
+  ShotRequest Shot;
+  std::atomic<bool> CloseRequested{false};
+  unsigned long Window = 0;
+};
+
+Watcher& TheWatcher() {
+  static Watcher watcher;
+  return watcher;
+}
+
+long long SparseRedSum(const Picture& picture) {
+  long long sum = 0;
+  for (int y = 0; y < PictureHeight; y += 8) {
+    for (int x = 0; x < PictureWidth; x += 8) {
+      sum += (picture.pixels[y * PictureWidth + x] >> 16) & 0xFF;
+    }
+  }
+  return sum;
+}
+
+FrameRecord RecordFrame() {
+  FrameRecord record;
+  record.Time = NowMs();
+  record.RedSum = SparseRedSum(KitPicture());
+  std::memcpy(record.BoardCells, Board, sizeof Board);
+  record.Piece = FallingPiece;
+  return record;
+}
+
+void CloseWindowIfAsked() {
+  if (TheWatcher().CloseRequested) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  }
+}
+
+void TakeShotIfAsked(const FrameRecord& record, int frame) {
+  Watcher& watcher = TheWatcher();
+  std::function<bool(const FrameRecord&)> accept;
+  {
+    std::lock_guard<std::mutex> hold(watcher.Lock);
+    if (!watcher.Shot.Pending || frame < watcher.Shot.Frame) {
+      return;
+    }
+    accept = watcher.Shot.Accept;
+  }
+  if (accept != nullptr && !accept(record)) {
+    return;
+  }
+  if (watcher.Window == 0) {
+    watcher.Window = FindGameWindow(2000);
+  }
+  Screenshot shot;
+  const bool taken = TakeScreenshot(watcher.Window, &shot);
+  std::lock_guard<std::mutex> hold(watcher.Lock);
+  watcher.Shot.Pending = false;
+  watcher.Shot.Done = taken;
+  watcher.Shot.Shot = std::move(shot);
+  watcher.Shot.At = record;
+  watcher.Changed.notify_all();
+}
+
+std::string SourceFolder() { return KUMORIN_SOURCE_DIR; }
+
+}  // namespace
+
+// Every present of the game comes through here (the test links with --wrap on PresentFrame).
+extern "C" int __real__Z12PresentFramev();
+extern "C" int __wrap__Z12PresentFramev() {
+  const int result = __real__Z12PresentFramev();
+  const FrameRecord record = RecordFrame();
+  int frame = 0;
+  {
+    Watcher& watcher = TheWatcher();
+    std::lock_guard<std::mutex> hold(watcher.Lock);
+    watcher.Log.Frames.push_back(record);
+    frame = static_cast<int>(watcher.Log.Frames.size());
+    watcher.Changed.notify_all();
+  }
+  TakeShotIfAsked(record, frame);
+  CloseWindowIfAsked();
+  return result;
+}
+
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepMs(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+FrameLog ReadFrameLog() {
+  std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+  return TheWatcher().Log;
+}
+
+int FramesSoFar() {
+  std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+  return static_cast<int>(TheWatcher().Log.Frames.size());
+}
+
+FrameRecord LastFrame() {
+  std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+  const std::vector<FrameRecord>& frames = TheWatcher().Log.Frames;
+  return frames.empty() ? FrameRecord{} : frames.back();
+}
+
+bool WaitForFrames(const std::function<bool(const FrameLog&)>& ready, int timeoutMs) {
+  Watcher& watcher = TheWatcher();
+  std::unique_lock<std::mutex> hold(watcher.Lock);
+  return watcher.Changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+    return watcher.Log.GameEnded || ready(watcher.Log);
+  }) && !watcher.Log.GameEnded;
+}
+
+bool WaitForQuiet(int quietMs, int timeoutMs) {
+  const double deadline = NowMs() + timeoutMs;
+  while (NowMs() < deadline) {
+    const FrameLog log = ReadFrameLog();
+    if (log.GameEnded) {
+      return false;
+    }
+    if (!log.Frames.empty() && NowMs() - log.Frames.back().Time >= quietMs) {
+      return true;
+    }
+    SleepMs(20);
+  }
+  return false;
+}
+
+void RequestShotAfterFrame(int frame, std::function<bool(const FrameRecord&)> accept) {
+  std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+  TheWatcher().Shot = ShotRequest{};
+  TheWatcher().Shot.Pending = true;
+  TheWatcher().Shot.Frame = frame;
+  TheWatcher().Shot.Accept = std::move(accept);
+}
+
+bool TakeRequestedShot(Screenshot* shot, FrameRecord* at, int timeoutMs) {
+  Watcher& watcher = TheWatcher();
+  std::unique_lock<std::mutex> hold(watcher.Lock);
+  const bool done = watcher.Changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
+    return watcher.Shot.Done || watcher.Log.GameEnded;
+  });
+  if (!done || !watcher.Shot.Done) {
+    watcher.Shot.Pending = false;
+    return false;
+  }
+  *shot = watcher.Shot.Shot;
+  if (at != nullptr) {
+    *at = watcher.Shot.At;
+  }
+  watcher.Shot.Done = false;
+  return true;
+}
+
+void RequestClose() { TheWatcher().CloseRequested = true; }
+
+int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool* timedOut) {
+  *timedOut = false;
+  Watcher& watcher = TheWatcher();
+  {
+    std::lock_guard<std::mutex> hold(watcher.Lock);
+    watcher.Log = FrameLog{};
+    watcher.CloseRequested = false;
+    watcher.Window = 0;
+  }
+  std::atomic<bool> scriptDone{false};
+  std::thread driver([&] {
+    script();
+    scriptDone = true;
+  });
+  std::thread guard([&] {
+    const double deadline = NowMs() + deadlineMs;
+    while (!scriptDone && NowMs() < deadline) {
+      SleepMs(50);
+    }
+    if (!scriptDone) {
+      *timedOut = true;
+      RequestClose();
+    }
+  });
+  const int exitCode = WinMain(nullptr, nullptr, nullptr, 0);
+  {
+    std::lock_guard<std::mutex> hold(watcher.Lock);
+    watcher.Log.GameEnded = true;
+    watcher.Changed.notify_all();
+  }
+  driver.join();
+  guard.join();
+  std::lock_guard<std::mutex> hold(watcher.Lock);
+  watcher.Shot = ShotRequest{};
+  return exitCode;
+}
+
+// --- The X display. ---
+
+namespace {
+
+bool IsGameWindow(Display* display, Window window) {
+  char* name = nullptr;
+  const bool named = XFetchName(display, window, &name) != 0 && name != nullptr;
+  const bool match = named && std::strcmp(name, "KUMORIN2013") == 0;
+  if (name != nullptr) {
+    XFree(name);
+  }
+  return match;
+}
+
+Window SearchTopLevel(Display* display) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+      if (IsGameWindow(display, children[i])) {
+        found = children[i];
+      }
+    }
+    if (children != nullptr) {
+      XFree(children);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+unsigned long FindGameWindow(int timeoutMs) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return 0;
+  }
+  Window found = 0;
+  const double deadline = NowMs() + timeoutMs;
+  while (found == 0 && NowMs() < deadline) {
+    found = SearchTopLevel(display);
+    if (found == 0) {
+      SleepMs(20);
+    }
+  }
+  XCloseDisplay(display);
+  return found;
+}
+
+bool TakeScreenshot(unsigned long window, Screenshot* shot) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr || window == 0) {
+    if (display != nullptr) {
+      XCloseDisplay(display);
+    }
+    return false;
+  }
+  XWindowAttributes attributes;
+  XImage* image = nullptr;
+  if (XGetWindowAttributes(display, window, &attributes) != 0) {
+    image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
+                      ZPixmap);
+  }
+  if (image != nullptr) {
+    shot->Width = attributes.width;
+    shot->Height = attributes.height;
+    shot->Pixels.resize(static_cast<std::size_t>(shot->Width) * shot->Height);
+    for (int y = 0; y < shot->Height; ++y) {
+      for (int x = 0; x < shot->Width; ++x) {
+        shot->Pixels[y * shot->Width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
+      }
+    }
+    XDestroyImage(image);
+  }
+  XCloseDisplay(display);
+  return image != nullptr;
+}
+
+void FocusWindow(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return;
+  }
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+FocusThief::FocusThief() {
+  Display* display = XOpenDisplay(nullptr);
+  Connection = display;
+  if (display == nullptr) {
+    return;
+  }
+  Handle = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
+  XMapWindow(display, Handle);
+  XSync(display, False);
+  // A window can take the focus only once it is viewable.
+  for (int i = 0; i < 100; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, Handle, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      break;
+    }
+    SleepMs(10);
+  }
+  XSetInputFocus(display, Handle, RevertToParent, CurrentTime);
+  XSync(display, False);
+}
+
+FocusThief::~FocusThief() {
+  auto* display = static_cast<Display*>(Connection);
+  if (display == nullptr) {
+    return;
+  }
+  XDestroyWindow(display, Handle);
+  XCloseDisplay(display);
+}
+
+void PressKey(const std::string& key, int holdMs, int gapMs) {
+  std::system(("xdotool keydown " + key).c_str());
+  SleepMs(holdMs);
+  std::system(("xdotool keyup " + key).c_str());
+  SleepMs(gapMs);
+}
+
+// --- Files. ---
+
+namespace {
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+  std::string pattern = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+  return mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
+}
+
+}  // namespace
+
+PlayFolder::PlayFolder() {
+  Path = MakeTemporaryFolder("kumorin-play-");
+  LockPath = MakeTemporaryFolder("kumorin-lock-");
+  const fs::path source = SourceFolder();
+  fs::copy(source / "image", fs::path(Path) / "image", fs::copy_options::recursive);
+  fs::copy(source / "sound", fs::path(Path) / "sound", fs::copy_options::recursive);
+  for (const char* name : {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"}) {
+    fs::copy_file(source / "scores" / name, fs::path(Path) / name);
+  }
+  PreviousDirectory = fs::current_path();
+  fs::current_path(Path);
+  setenv("XDG_RUNTIME_DIR", LockPath.c_str(), 1);
+}
+
+PlayFolder::~PlayFolder() {
+  fs::current_path(PreviousDirectory);
+  fs::remove_all(Path);
+  fs::remove_all(LockPath);
+}
+
+std::vector<std::string> PlayFolder::Files() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Path)) {
+    names.push_back(fs::relative(entry.path(), Path).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<unsigned char> PlayFolder::Read(const std::string& name) const {
+  std::ifstream file(fs::path(Path) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+const RgbaImage& Asset(const std::string& name) {
+  static std::map<std::string, RgbaImage> images;
+  auto found = images.find(name);
+  if (found == images.end()) {
+    RgbaImage image;
+    ReadRgbaPng(SourceFolder() + "/image/" + name, &image);
+    found = images.emplace(name, std::move(image)).first;
+  }
+  return found->second;
+}
+
+const RgbaImage& Digit(int digit) {
+  static std::vector<RgbaImage> digits;
+  if (digits.empty()) {
+    for (int k = 0; k < 10; ++k) {
+      digits.push_back(CutCell(Asset("number.png"), 16 * k, 0, 16, 32));
+    }
+  }
+  return digits[digit];
+}

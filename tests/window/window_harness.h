@@ -1,0 +1,85 @@
+// Runs the real game in a real window and watches it: every present, screenshots, keys, focus.
+#ifndef KUMORIN_TESTS_WINDOW_WINDOW_HARNESS_H
+#define KUMORIN_TESTS_WINDOW_WINDOW_HARNESS_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/board.h"
+#include "tests/window/picture_composer.h"
+
+double NowMs();
+void SleepMs(int milliseconds);
+
+// What the game had shown when it presented one frame.
+struct FrameRecord {
+  double Time = 0;        // NowMs() right after the present
+  long long RedSum = 0;   // the red channel summed over a sparse grid of the back screen
+  int BoardCells[BoardRows][BoardColumns] = {};
+  FallingPieceState Piece{};
+};
+
+// A copy of everything seen so far, taken under the watcher's lock.
+struct FrameLog {
+  std::vector<FrameRecord> Frames;
+  bool GameEnded = false;
+};
+FrameLog ReadFrameLog();
+int FramesSoFar();
+// The last frame presented, or an empty record before the first.
+FrameRecord LastFrame();
+
+// Waits until the predicate holds for the log or the game has ended; false at the deadline.
+bool WaitForFrames(const std::function<bool(const FrameLog&)>& ready, int timeoutMs);
+// Waits until no frame has been presented for quietMs; false at the deadline.
+bool WaitForQuiet(int quietMs, int timeoutMs);
+
+// Asks for a screenshot of the window right after the next present whose number (1 for the
+// first) is at least frame and for which accept holds; TakeRequestedShot waits for it. A request
+// made before RunGameWithScript holds for its first frames.
+void RequestShotAfterFrame(int frame, std::function<bool(const FrameRecord&)> accept = nullptr);
+bool TakeRequestedShot(Screenshot* shot, FrameRecord* at, int timeoutMs);
+// Asks the game to end: its next present closes the window.
+void RequestClose();
+
+// Runs WinMain on this thread and script on another; returns WinMain's exit code. The script is
+// given until deadlineMs to finish, after which the window is closed for it and timedOut is set.
+int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool* timedOut);
+
+// --- The X display. ---
+
+unsigned long FindGameWindow(int timeoutMs);
+bool TakeScreenshot(unsigned long window, Screenshot* shot);
+void FocusWindow(unsigned long window);
+
+// A small window of another client that takes the keyboard focus while it exists.
+struct FocusThief {
+  FocusThief();
+  ~FocusThief();
+  void* Connection = nullptr;
+  unsigned long Handle = 0;
+};
+
+// Holds the key (an xdotool key name) for holdMs and then lets it go for gapMs.
+void PressKey(const std::string& key, int holdMs = 60, int gapMs = 60);
+
+// --- Files. ---
+
+// A fresh play folder holding the shipped images, sounds and default score files, made the
+// working directory until the object goes; the running-copy lock goes to a folder of its own.
+struct PlayFolder {
+  PlayFolder();
+  ~PlayFolder();
+  std::vector<std::string> Files() const;  // every file under the folder, relative, sorted
+  std::vector<unsigned char> Read(const std::string& name) const;
+  std::string Path;
+  std::string LockPath;
+  std::string PreviousDirectory;
+};
+
+// The game's assets as the reference compositor reads them.
+const RgbaImage& Asset(const std::string& name);
+const RgbaImage& Digit(int digit);
+
+#endif
