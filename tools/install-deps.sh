@@ -7,7 +7,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils x11-apps
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,8 +1,52 @@
 // WAV loading through SDL2_mixer and the rotation of each sound's play buffers.
 #include "platform/sdl/sound_bank.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Sound files larger than this are refused before they are read.
+constexpr std::size_t WavMaxFileBytes = 64u * 1024u * 1024u;
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// SDL's loader takes memory for the length a chunk claims before it finds out how much is there,
+// so a WAV whose RIFF length or any chunk's length reaches past its real bytes is refused here:
+// a lying header can neither ask for gigabytes nor play anything. Bytes after the RIFF extent are
+// left alone, as some writers pad files.
+bool WavChunksFitTheFile(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0 ||
+      LittleEndian32(bytes + 4) > size - 8) {
+    return false;
+  }
+  const std::size_t end = 8 + static_cast<std::size_t>(LittleEndian32(bytes + 4));
+  bool hasFormat = false;
+  bool hasData = false;
+  std::size_t at = 12;
+  while (at < end) {
+    if (end - at < 8) {
+      return false;
+    }
+    const std::size_t length = LittleEndian32(bytes + at + 4);
+    if (length > end - at - 8) {
+      return false;
+    }
+    hasFormat = hasFormat || std::memcmp(bytes + at, "fmt ", 4) == 0;
+    hasData = hasData || std::memcmp(bytes + at, "data", 4) == 0;
+    at += 8 + length + (length & 1);  // an odd-length chunk is followed by a pad byte
+  }
+  return hasFormat && hasData;
+}
+
+}  // namespace
+
 Mix_Chunk* DecodeWav(const std::uint8_t* bytes, std::size_t size) {
-  if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF) {
+  if (bytes == nullptr || size == 0 || size > 0x7FFFFFFF || !WavChunksFitTheFile(bytes, size)) {
     return nullptr;
   }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
@@ -16,11 +60,23 @@ Mix_Chunk* LoadWavFile(const char* path) {
   if (path == nullptr) {
     return nullptr;
   }
-  SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-  if (stream == nullptr) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
     return nullptr;
   }
-  return Mix_LoadWAV_RW(stream, 1);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  std::size_t got = 0;
+  bool tooLarge = false;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes.size() + got > WavMaxFileBytes) {
+      tooLarge = true;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  std::fclose(file);
+  return tooLarge ? nullptr : DecodeWav(bytes.data(), bytes.size());
 }
 
 int TakeNextVoiceChannel(SoundVoices* voices) {

@@ -1,0 +1,104 @@
+# Runs the real program on a play folder whose images or sounds are missing or damaged in one way.
+# It must start, show its window, go from the title into the start menu, end with 0 on Escape,
+# report nothing under the sanitizers, and show and play nothing of the broken files.
+# Usage: damaged_assets_test.sh PROGRAM DAMAGE_TOOL SOURCE_FOLDER DAMAGE (under run_under_xvfb.sh).
+set -u
+program=$1
+damage_tool=$2
+source_folder=$3
+damage=$4
+play=$(mktemp -d)
+pid=
+cleanup() {
+  xdotool keyup Escape keyup z 2>/dev/null
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+  fi
+  rm -rf "$play"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($damage): $*" >&2
+  [ -s "$play/stderr" ] && cat "$play/stderr" >&2
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the program to end; sets status to its exit status.
+wait_for_exit() {
+  status=timeout
+  for _ in $(seq "$1"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      pid=
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+press() {
+  xdotool keydown "$1"
+  sleep 0.3
+  xdotool keyup "$1"
+}
+
+# True when every pixel of the window's picture is black. xwd writes a big-endian header whose
+# first word is its own length and whose 20th word counts the 12-byte colour entries after it.
+window_is_black() {
+  xwd -silent -id "$1" -out "$play/shot.xwd" || fail "no picture of the window"
+  local header colours
+  header=$(od -An -tu1 -N4 "$play/shot.xwd" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+  colours=$(od -An -tu1 -j76 -N4 "$play/shot.xwd" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+  [ "$(tail -c +$((header + 12 * colours + 1)) "$play/shot.xwd" | tr -d '\000' | wc -c)" -eq 0 ]
+}
+
+# True when the sound written by SDL's disk driver holds nothing but silence.
+sound_is_silent() {
+  [ -s "$play/sound.raw" ] || fail "the disk sound driver wrote nothing"
+  [ "$(tr -d '\000' <"$play/sound.raw" | wc -c)" -eq 0 ]
+}
+
+"$damage_tool" "$damage" "$source_folder" "$play" || fail "could not make the play folder"
+cd "$play" || fail "no play folder"
+# Each run gets its own lock folder, and its sound goes to a file that can be checked afterwards.
+export XDG_RUNTIME_DIR=$play
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$play/sound.raw
+
+"$program" 2>"$play/stderr" &
+pid=$!
+window=$(timeout 10 xdotool search --sync --name '^KUMORIN2013$' | head -n1)
+[ -n "$window" ] || fail "no window within 10 s"
+xdotool windowfocus "$window" 2>/dev/null
+sleep 1
+# Z on the title's first item slides into the start menu, with its confirmation sound.
+press z
+sleep 1.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended in the start menu"
+if window_is_black "$window"; then black=yes; else black=no; fi
+
+# Escape counts when the screen changes: Z on the start menu's first item changes it.
+xdotool keydown Escape
+press z
+wait_for_exit 100
+if [ "$status" = timeout ]; then
+  press z
+  wait_for_exit 100
+fi
+xdotool keyup Escape
+[ "$status" = 0 ] || fail "after Escape the program ended with '$status', not 0"
+if grep -E 'Sanitizer|runtime error' "$play/stderr" >/dev/null; then
+  fail "a sanitizer report"
+fi
+echo "$damage: started, went into the start menu, Escape ended it with 0, no sanitizer report"
+
+case $damage in
+  lying-wav) [ "$black" = no ] || fail "the intact images were not drawn" ;;
+  *) [ "$black" = yes ] || fail "the window showed something of the broken images" ;;
+esac
+case $damage in
+  truncated | huge) ! sound_is_silent || fail "the intact sounds were not played" ;;
+  *) sound_is_silent || fail "something of the broken sounds was played" ;;
+esac
+echo "$damage: the window was $([ $black = yes ] && echo black || echo drawn) as it should be," \
+  "the sound $(sound_is_silent && echo silent || echo heard) as it should be"
