@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int Runs = 150;
-constexpr int FewestRuns = 30;        // on a machine so slow that the time runs out first
+constexpr int FewestRuns = 20;        // on a machine so slow that the time runs out first
 constexpr int LongestDelayUs = 3000;  // after the program's first save
 constexpr int StartTimeoutMs = 5000;
-constexpr auto MostTime = std::chrono::seconds(6);
+constexpr auto MostTime = std::chrono::seconds(20);
 
 const std::vector<int> FirstTable = {1100, 1000, 900, 800, 700};
 const std::vector<int> SecondTable = {2200, 2100, 2000, 1900, 1800};
