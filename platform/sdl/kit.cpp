@@ -299,6 +299,7 @@ Image ImageFromDecoded(const DecodedImage& decoded) {
     const std::uint8_t* p = &decoded.rgba[i * 4];
     image.pixels[i] = PackPixel(p[0], p[1], p[2], p[3]);
   }
+  MarkOpaque(&image);
   return image;
 }
 
@@ -466,7 +467,10 @@ int PresentFrame(void) {
     return 0;
   }
   SDL_UpdateTexture(kit.texture, nullptr, kit.picture.pixels.data(), PictureWidth * 4);
-  SDL_RenderClear(kit.renderer);
+  // In a window the picture covers every pixel; only the full screen has borders to clear.
+  if (!kit.settings.windowed) {
+    SDL_RenderClear(kit.renderer);
+  }
   SDL_RenderCopy(kit.renderer, kit.texture, nullptr, nullptr);
   const double delay = PacerDelayBeforePresent(&kit.pacer, SteadyMilliseconds());
   if (delay > 0) {

@@ -71,6 +71,9 @@ void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool tran
   const long long firstRow = std::max(0LL, -static_cast<long long>(y));
   const long long endColumn = std::min<long long>(image.width, 0LL + PictureWidth - x);
   const long long endRow = std::min<long long>(image.height, 0LL + PictureHeight - y);
+  if (firstColumn >= endColumn || firstRow >= endRow) {
+    return;  // wholly off the picture
+  }
   const bool plain =
       tint.red == 255 && tint.green == 255 && tint.blue == 255 && tint.opacity == 255;
   ScaleTables scale;
@@ -78,7 +81,7 @@ void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool tran
   for (long long row = firstRow; row < endRow; ++row) {
     const long long sourceStart = row * image.width;
     const long long targetStart = (row + y) * PictureWidth + x;
-    if (plain && !transparent) {
+    if (plain && (!transparent || image.opaque)) {
       std::transform(image.pixels.begin() + sourceStart + firstColumn,
                      image.pixels.begin() + sourceStart + endColumn,
                      picture->pixels.begin() + targetStart + firstColumn,
@@ -98,6 +101,13 @@ void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool tran
   }
 }
 
+void MarkOpaque(Image* image) {
+  image->opaque =
+      std::all_of(image->pixels.begin(), image->pixels.end(), [image](std::uint32_t pixel) {
+        return image->hasAlpha ? (pixel >> 24) == 0xFF : (pixel & 0x00FFFFFFu) != 0;
+      });
+}
+
 bool CutImage(const Image& source, int left, int top, int width, int height, Image* cell) {
   if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > source.width ||
       top + height > source.height) {
@@ -111,5 +121,6 @@ bool CutImage(const Image& source, int left, int top, int width, int height, Ima
     const std::uint32_t* from = source.pixels.data() + (top + row) * source.width + left;
     std::copy(from, from + width, cell->pixels.begin() + static_cast<long>(row) * width);
   }
+  MarkOpaque(cell);
   return true;
 }

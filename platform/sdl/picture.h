@@ -17,6 +17,7 @@ struct Image {
   int width = 0;
   int height = 0;
   bool hasAlpha = false;
+  bool opaque = false;  // every pixel lands whole when drawn transparent: a plain copy will do
   std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major
 };
 
@@ -35,6 +36,8 @@ void FillPicture(Picture* picture, std::uint32_t colour);
 // Draws image with its top-left at (x, y), clipped to the picture.
 void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool transparent,
                    const DrawTint& tint);
+// Works out the image's opaque flag from its pixels.
+void MarkOpaque(Image* image);
 // Copies the width x height block at (left, top) out of source; false if it does not fit.
 bool CutImage(const Image& source, int left, int top, int width, int height, Image* cell);
 

@@ -45,9 +45,9 @@ void Compose(ExpectedPicture* picture, const RgbaImage& image, int x, int y, boo
              const DrawSettings& settings);
 
 struct PictureDifference {
-  int WorstChannel = 0;     // the largest difference of one channel anywhere
-  int PixelsOff = 0;        // pixels with a channel further off than the tolerance
-  int FirstX = -1;          // the first such pixel
+  int WorstChannel = 0;  // the largest difference of one channel anywhere
+  int PixelsOff = 0;     // pixels with a channel further off than the tolerance
+  int FirstX = -1;       // the first such pixel
   int FirstY = -1;
 };
 PictureDifference Compare(const ExpectedPicture& expected, const Screenshot& shot, int tolerance);

@@ -160,16 +160,26 @@ bool WaitForFrames(const std::function<bool(const FrameLog&)>& ready, int timeou
 bool WaitForQuiet(int quietMs, int timeoutMs) {
   const double deadline = NowMs() + timeoutMs;
   while (NowMs() < deadline) {
-    const FrameLog log = ReadFrameLog();
-    if (log.GameEnded) {
-      return false;
+    double lastTime = 0;
+    {
+      std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+      const FrameLog& log = TheWatcher().Log;
+      if (log.GameEnded) {
+        return false;
+      }
+      lastTime = log.Frames.empty() ? NowMs() : log.Frames.back().Time;
     }
-    if (!log.Frames.empty() && NowMs() - log.Frames.back().Time >= quietMs) {
+    if (NowMs() - lastTime >= quietMs) {
       return true;
     }
     SleepMs(20);
   }
   return false;
+}
+
+bool GameHasEnded() {
+  std::lock_guard<std::mutex> hold(TheWatcher().Lock);
+  return TheWatcher().Log.GameEnded;
 }
 
 void RequestShotAfterFrame(int frame, std::function<bool(const FrameRecord&)> accept) {
@@ -300,8 +310,8 @@ bool TakeScreenshot(unsigned long window, Screenshot* shot) {
   XWindowAttributes attributes;
   XImage* image = nullptr;
   if (XGetWindowAttributes(display, window, &attributes) != 0) {
-    image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes,
-                      ZPixmap);
+    image =
+        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
   }
   if (image != nullptr) {
     shot->Width = attributes.width;
@@ -322,6 +332,36 @@ void FocusWindow(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     return;
+  }
+  XSetInputFocus(display, window, RevertToParent, CurrentTime);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void HideWindow(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return;
+  }
+  XUnmapWindow(display, window);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void ShowWindow(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return;
+  }
+  XMapWindow(display, window);
+  XSync(display, False);
+  for (int i = 0; i < 100; ++i) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      break;
+    }
+    SleepMs(10);
   }
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XSync(display, False);

@@ -14,8 +14,8 @@ void SleepMs(int milliseconds);
 
 // What the game had shown when it presented one frame.
 struct FrameRecord {
-  double Time = 0;        // NowMs() right after the present
-  long long RedSum = 0;   // the red channel summed over a sparse grid of the back screen
+  double Time = 0;       // NowMs() right after the present
+  long long RedSum = 0;  // the red channel summed over a sparse grid of the back screen
   int BoardCells[BoardRows][BoardColumns] = {};
   FallingPieceState Piece{};
 };
@@ -32,8 +32,9 @@ FrameRecord LastFrame();
 
 // Waits until the predicate holds for the log or the game has ended; false at the deadline.
 bool WaitForFrames(const std::function<bool(const FrameLog&)>& ready, int timeoutMs);
-// Waits until no frame has been presented for quietMs; false at the deadline.
+// Waits until no frame has been presented for quietMs; false at the deadline or once it ended.
 bool WaitForQuiet(int quietMs, int timeoutMs);
+bool GameHasEnded();
 
 // Asks for a screenshot of the window right after the next present whose number (1 for the
 // first) is at least frame and for which accept holds; TakeRequestedShot waits for it. A request
@@ -52,6 +53,9 @@ int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool*
 unsigned long FindGameWindow(int timeoutMs);
 bool TakeScreenshot(unsigned long window, Screenshot* shot);
 void FocusWindow(unsigned long window);
+// Takes the window off the screen, as a window manager does when it minimises one, and back.
+void HideWindow(unsigned long window);
+void ShowWindow(unsigned long window);
 
 // A small window of another client that takes the keyboard focus while it exists.
 struct FocusThief {

@@ -1,10 +1,20 @@
 // The real game in a real window under Xvfb: pixels, pacing, pausing, sound and a whole cycle.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
+#include "platform/sdl/kit_internal.h"
+#include "tests/window/block_player.h"
 #include "tests/window/picture_composer.h"
 #include "tests/window/window_harness.h"
 
@@ -22,7 +32,8 @@ ExpectedPicture TitlePicture(int scale) {
   return picture;
 }
 
-void ExpectPicture(const ExpectedPicture& expected, const Screenshot& shot, const std::string& what) {
+void ExpectPicture(const ExpectedPicture& expected, const Screenshot& shot,
+                   const std::string& what) {
   const PictureDifference difference = Compare(expected, shot, ScreenshotTolerance);
   EXPECT_EQ(difference.PixelsOff, 0)
       << what << ": " << difference.PixelsOff << " pixels off, first at (" << difference.FirstX
@@ -118,6 +129,428 @@ TEST(RealWindow, TitlePixelsPacingPauseAndColourScaleAfterDemo) {
   for (int i = 0; i < resumed; ++i) {
     ASSERT_EQ(log.Frames[i].RedSum, titleRed) << "the title changed before its idle time was up";
   }
+}
+
+// A minimised window shows nothing and the game waits; shown again, it goes on where it was.
+TEST(RealWindow, NothingAdvancesWhileTheWindowIsMinimised) {
+  PlayFolder folder;
+  double hideStart = 0;
+  double hideEnd = 0;
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript(
+      [&] {
+        const unsigned long window = FindGameWindow(15000);
+        if (window == 0 ||
+            !WaitForFrames([](const FrameLog& log) { return log.Frames.size() > 30; }, 15000)) {
+          RequestClose();
+          return;
+        }
+        HideWindow(window);
+        hideStart = NowMs();
+        SleepMs(2000);
+        hideEnd = NowMs();
+        ShowWindow(window);
+        SleepMs(1000);
+        RequestClose();
+      },
+      30000, &timedOut);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  const FrameLog log = ReadFrameLog();
+  const int during = FirstFrameAfter(log.Frames, hideStart + 200);
+  ASSERT_GE(during, 0) << "the game did not go on once shown again";
+  EXPECT_GE(log.Frames[during].Time, hideEnd) << "a frame was presented while minimised";
+  EXPECT_LT(log.Frames[during].Time - hideEnd, 500);
+  EXPECT_GT(static_cast<int>(log.Frames.size()) - during, 30);
+}
+
+// --- A whole cycle played with real keys. ---
+
+constexpr int DangerLineY = 383;
+const std::vector<int> DefaultTable = {500, 400, 300, 200, 100};
+
+int Thousands(int score) { return score / 1000; }
+int Hundreds(int score) { return (score - 1000 * Thousands(score)) / 100; }
+
+void ComposeNumber(ExpectedPicture* picture, int x, int y, int score) {
+  const DrawSettings plain;
+  Compose(picture, Digit(Thousands(score)), x, y, true, plain);
+  Compose(picture, Digit(Hundreds(score)), x + 16, y, true, plain);
+  Compose(picture, Digit(0), x + 32, y, true, plain);
+  Compose(picture, Digit(0), x + 48, y, true, plain);
+}
+
+ExpectedPicture PlayPicture(const FrameRecord& frame, int score) {
+  ExpectedPicture picture;
+  const DrawSettings plain;
+  Compose(&picture, Asset("stage.png"), 0, 0, false, plain);
+  Compose(&picture, Asset("fu.png"), 464, 352, true, plain);
+  for (int r = 0; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardColumns; ++c) {
+      const int cell = frame.BoardCells[r][c];
+      if (cell == CellFalling || cell == CellLanded) {
+        Compose(&picture, Asset("block-face.png"), 32 * c, 32 * r, true, plain);
+      }
+      // Once for every cell of a cleared row, one over the other.
+      if (frame.BoardCells[r][2] == CellCleared) {
+        Compose(&picture, Asset("block-clear.png"), 64, 32 * r, true, plain);
+      }
+    }
+  }
+  Compose(&picture, Asset("line.png"), 14, DangerLineY, true, plain);
+  ComposeNumber(&picture, 480, 384, score);
+  return picture;
+}
+
+// The high-score table with every shutter open, as it stands while the game waits for a key.
+ExpectedPicture TablePicture(const std::vector<int>& table, int score) {
+  ExpectedPicture picture;
+  const DrawSettings plain;
+  Compose(&picture, Asset("scoreboard.png"), 0, 0, false, plain);
+  ComposeNumber(&picture, 384, 64, score);
+  for (int k = 0; k < 5; ++k) {
+    Compose(&picture, Digit(Thousands(table[k])), 320, 192 + 32 * k, true, plain);
+    Compose(&picture, Digit(Hundreds(table[k])), 336, 192 + 32 * k, true, plain);
+  }
+  for (int k = 0; k < 5; ++k) {
+    Compose(&picture, Digit(0), 352, 192 + 32 * k, true, plain);
+    Compose(&picture, Digit(0), 368, 192 + 32 * k, true, plain);
+  }
+  Compose(&picture, Asset("shutter.png"), 0, -240, true, plain);
+  Compose(&picture, Asset("shutter2.png"), 0, 480, true, plain);
+  return picture;
+}
+
+// Ties go to the new score; below the 5th entry it is left out.
+std::vector<int> TableWithScore(std::vector<int> table, int score) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (score >= table[k]) {
+      table.insert(table.begin() + static_cast<long>(k), score);
+      table.pop_back();
+      break;
+    }
+  }
+  return table;
+}
+
+std::vector<unsigned char> ScoreFileBytes(const std::vector<int>& table) {
+  std::vector<unsigned char> bytes;
+  for (int entry : table) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes.push_back(static_cast<unsigned char>(static_cast<unsigned int>(entry) >> shift));
+    }
+  }
+  return bytes;
+}
+
+constexpr int ResultsQuietMs = 700;
+
+bool ResultsHaveBegun(const FrameRecord& frame) {
+  return !ShowsRisingPiece(frame) || NowMs() - frame.Time > ResultsQuietMs;
+}
+
+// What the played games left to check.
+struct CycleLog {
+  int Games = 0;
+  int Score = 0;
+  bool PlayShotTaken = false;
+  Screenshot PlayShot;
+  FrameRecord PlayFrame;
+  int PlayFrameScore = 0;
+  bool TableShotTaken = false;
+  Screenshot TableShot;
+  bool ReachedTitle = false;
+};
+
+// Steers one piece to its placement and then pushes it up until it locks.
+void SteerPiece(const Placement& placement, int settled) {
+  for (int press = 0; press < 40; ++press) {
+    const FrameRecord frame = LastFrame();
+    if (ResultsHaveBegun(frame) || SettledCells(frame) != settled || frame.Piece.Landed == 1) {
+      return;
+    }
+    if (placement.Found && frame.Piece.RotationCount % 4 != placement.Turns) {
+      PressKey("z", 45, 45);
+    } else if (placement.Found && frame.Piece.BoxColumn < placement.BoxColumn) {
+      PressKey("Right", 45, 45);
+    } else if (placement.Found && frame.Piece.BoxColumn > placement.BoxColumn) {
+      PressKey("Left", 45, 45);
+    } else {
+      PressKey("Up", 45, 45);
+    }
+  }
+}
+
+// Waits for the next piece; false once the game has ended.
+bool WaitForNextPiece(int settled, FrameRecord* frame) {
+  const double deadline = NowMs() + 15000;
+  while (NowMs() < deadline && !GameHasEnded()) {
+    *frame = LastFrame();
+    if (NowMs() - frame->Time > ResultsQuietMs) {
+      return false;
+    }
+    if (ShowsRisingPiece(*frame) && frame->Piece.Landed == 0 && SettledCells(*frame) != settled) {
+      return true;
+    }
+    SleepMs(10);
+  }
+  return false;
+}
+
+// Plays a game in mode F until two rows are done (or 30 pieces), then lets the pieces lock low.
+int PlayOneGame(CycleLog* log) {
+  constexpr int RowScores[] = {0, 100, 400, 900};
+  int settled = -1;
+  int cleared = 0;
+  int score = 0;
+  FrameRecord frame;
+  for (int pieces = 0; pieces < 80 && WaitForNextPiece(settled, &frame); ++pieces) {
+    const int rows = ClearedRows(frame);
+    score += RowScores[std::min(rows - cleared, 3)];
+    cleared = rows;
+    settled = SettledCells(frame);
+    if (rows > 0 && !log->PlayShotTaken) {
+      RequestShotAfterFrame(FramesSoFar() + 1, [rows](const FrameRecord& shown) {
+        return ShowsRisingPiece(shown) && ClearedRows(shown) == rows;
+      });
+      log->PlayShotTaken = TakeRequestedShot(&log->PlayShot, &log->PlayFrame, 2000);
+      log->PlayFrameScore = score;
+    }
+    const bool finishing = cleared >= 2 || pieces >= 30;
+    const int type = RisingPieceType(frame);
+    const Placement placement = finishing || type < 0 ? Placement{} : ChoosePlacement(frame, type);
+    SteerPiece(placement, settled);
+  }
+  return score;
+}
+
+// Goes through the waits of the results screen with a key each; true once the title runs.
+bool LeaveResults(CycleLog* log, unsigned long window, int score) {
+  int quietWithin = 10000;
+  for (int wait = 0; wait < 6; ++wait) {
+    if (!WaitForQuiet(ResultsQuietMs, quietWithin)) {
+      return !GameHasEnded();
+    }
+    if (wait == 0 && score > 0) {
+      log->TableShotTaken = TakeScreenshot(window, &log->TableShot);
+    }
+    PressKey("x", 80, 80);
+    quietWithin = 3500;
+  }
+  return false;
+}
+
+void PlayWholeCycle(CycleLog* log) {
+  if (!WaitForFrames([](const FrameLog& frames) { return !frames.Frames.empty(); }, 15000)) {
+    return;
+  }
+  const unsigned long window = FindGameWindow(2000);
+  FocusWindow(window);
+  SleepMs(300);
+  for (log->Games = 1; log->Games <= 3; ++log->Games) {
+    // Title, start menu (on its how-to-play item), how-to-play page, mode menu (on mode F).
+    for (int confirm = 0; confirm < 4; ++confirm) {
+      PressKey("z", 80, 80);
+      SleepMs(1800);
+    }
+    log->Score = PlayOneGame(log);
+    log->ReachedTitle = LeaveResults(log, window, log->Score);
+    if (!log->ReachedTitle || log->Score > 0) {
+      break;
+    }
+  }
+  if (log->ReachedTitle) {
+    // The exit item is two below the start item.
+    PressKey("Down", 80, 80);
+    PressKey("Down", 80, 80);
+    PressKey("z", 80, 80);
+  }
+}
+
+// From a fresh play folder: title, start menu, how-to-play, mode menu, a game in mode F played
+// with real keys until rows are done and the game is over, the results with a new record, back
+// to the title and its exit item.
+TEST(RealWindow, WholeCycleWithNewRecord) {
+  PlayFolder folder;
+  const std::vector<std::string> filesBefore = folder.Files();
+  CycleLog log;
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript([&] { PlayWholeCycle(&log); }, 170000, &timedOut);
+  std::printf("played %d game(s), score %d\n", log.Games, log.Score);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(log.ReachedTitle) << "after " << log.Games << " games";
+  ASSERT_GT(log.Score, 0) << "no row was completed in " << log.Games << " games";
+  EXPECT_EQ(folder.Read("scoredataF.dat"), ScoreFileBytes(TableWithScore(DefaultTable, log.Score)))
+      << "score " << log.Score;
+  EXPECT_EQ(folder.Read("scoredataM.dat"), ScoreFileBytes(DefaultTable));
+  EXPECT_EQ(folder.Read("scoredataY.dat"), ScoreFileBytes(DefaultTable));
+  EXPECT_EQ(folder.Files(), filesBefore);
+  ASSERT_TRUE(log.PlayShotTaken);
+  ExpectPicture(PlayPicture(log.PlayFrame, log.PlayFrameScore), log.PlayShot, "play-frame");
+  ASSERT_TRUE(log.TableShotTaken);
+  ExpectPicture(TablePicture(DefaultTable, log.Score), log.TableShot, "results-table");
+}
+
+// --- Sound through SDL's disk driver, which writes the mixed output to a file. ---
+
+const char* MoveSound = "sound/se_hibikinomori_se_finger01.wav";
+constexpr int OutputRate = 44100;
+constexpr int SampleTolerance = 8;
+
+// The 16-bit mono samples of a WAV file.
+std::vector<int> WavSamples(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
+  std::vector<int> samples;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::size_t size =
+        bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | bytes[at + 7] << 24;
+    if (std::memcmp(&bytes[at], "data", 4) == 0) {
+      for (std::size_t i = at + 8; i + 1 < at + 8 + size && i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+      }
+      break;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return samples;
+}
+
+// The left channel of the mixer's output: 16-bit stereo frames, as the kit opens the device.
+std::vector<int> OutputLeftChannel(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
+                                         std::istreambuf_iterator<char>()};
+  std::vector<int> left;
+  for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+    left.push_back(static_cast<std::int16_t>(bytes[i] | bytes[i + 1] << 8));
+  }
+  return left;
+}
+
+long FileFrames(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size / 4) : 0;
+}
+
+// Where the output holds `voices` copies of the sound started together, searched from `from`
+// to `to`; -1 when it holds none.
+long FindVoices(const std::vector<int>& output, const std::vector<int>& sound, int voices,
+                long from, long to) {
+  for (long start = std::max(0L, from); start <= to; ++start) {
+    if (start + static_cast<long>(sound.size()) > static_cast<long>(output.size())) {
+      return -1;
+    }
+    bool match = true;
+    for (std::size_t i = 0; i < sound.size() && match; ++i) {
+      const int wanted = std::clamp(sound[i] * voices, -32768, 32767);
+      match = std::abs(output[start + i] - wanted) <= SampleTolerance;
+    }
+    if (match) {
+      return start;
+    }
+  }
+  return -1;
+}
+
+bool IsSilent(const std::vector<int>& output, long from, long to) {
+  for (long i = std::max(0L, from); i < to && i < static_cast<long>(output.size()); ++i) {
+    if (output[i] != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sends the kit's sound to a file for as long as it lives.
+struct DiskAudio {
+  DiskAudio() : Path(::testing::TempDir() + "kumorin-sound-" + std::to_string(getpid()) + ".raw") {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", Path.c_str(), 1);
+  }
+  ~DiskAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::remove(Path.c_str());
+  }
+  std::string Path;
+};
+
+// Four quick starts of one sound with three play buffers: the fourth cuts off the oldest.
+TEST(RealWindowSound, FourQuickStartsSoundThreeAtOnceAtMost) {
+  PlayFolder folder;
+  DiskAudio audio;
+  ASSERT_EQ(StartKit(), 0);
+  const int sound = LoadSoundHandle(MoveSound, 3);
+  ASSERT_GE(sound, 0);
+  SleepMs(100);
+  const long before = FileFrames(audio.Path);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(PlaySoundHandle(sound, PlayInBackground, 1), 0);
+  }
+  EXPECT_EQ(PlayingBuffersOf(sound), 3);
+  SleepMs(300);
+  ShutDownKit();
+  const std::vector<int> output = OutputLeftChannel(audio.Path);
+  const std::vector<int> samples = WavSamples(MoveSound);
+  ASSERT_FALSE(samples.empty());
+  const long three = FindVoices(output, samples, 3, before - 2048, before + OutputRate / 5);
+  EXPECT_GE(three, 0) << "three voices of the sound are not in the output";
+  EXPECT_LT(FindVoices(output, samples, 4, before - 2048, before + OutputRate / 5), 0)
+      << "four voices sounded at once";
+  const int loudest = *std::max_element(output.begin(), output.end(),
+                                        [](int a, int b) { return std::abs(a) < std::abs(b); });
+  const int peak = *std::max_element(samples.begin(), samples.end(),
+                                     [](int a, int b) { return std::abs(a) < std::abs(b); });
+  EXPECT_LE(std::abs(loudest), 3 * std::abs(peak) + SampleTolerance);
+}
+
+// In play, Left plays the move sound: silence before the press, the sound alone after it.
+TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
+  PlayFolder folder;
+  DiskAudio audio;
+  long pressFrame = -1;
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript(
+      [&] {
+        if (!WaitForFrames([](const FrameLog& log) { return !log.Frames.empty(); }, 15000)) {
+          return;
+        }
+        FocusWindow(FindGameWindow(2000));
+        SleepMs(300);
+        for (int confirm = 0; confirm < 4; ++confirm) {
+          PressKey("z", 80, 80);
+          SleepMs(1800);
+        }
+        // Just after a timed rise, whose own move sound is short, the next is a second away.
+        const bool rose = WaitForFrames(
+            [](const FrameLog& log) {
+              return !log.Frames.empty() && log.Frames.back().Piece.BoxRow < SpawnBoxRow &&
+                     ShowsRisingPiece(log.Frames.back());
+            },
+            5000);
+        if (rose) {
+          SleepMs(300);
+          pressFrame = FileFrames(audio.Path);
+          PressKey("Left", 80, 80);
+          SleepMs(300);
+        }
+        RequestClose();
+      },
+      30000, &timedOut);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play";
+  const std::vector<int> output = OutputLeftChannel(audio.Path);
+  const std::vector<int> samples = WavSamples(MoveSound);
+  // The driver may have mixed one buffer ahead of the file's end when the key went down.
+  const long slack = 2048;
+  const long found =
+      FindVoices(output, samples, 1, pressFrame - slack, pressFrame + OutputRate / 4);
+  ASSERT_GE(found, 0) << "the move sound is not in the output after the press";
+  EXPECT_TRUE(IsSilent(output, pressFrame - OutputRate / 5, found))
+      << "something sounded before the press";
 }
 
 }  // namespace
