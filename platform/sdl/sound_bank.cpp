@@ -7,12 +7,29 @@
 
 namespace {
 
-// Sound files larger than this are refused before they are read.
-constexpr std::size_t WavMaxFileBytes = 64u * 1024u * 1024u;
+// Sound files larger than this are refused before they are read: effects are short.
+constexpr std::size_t WavMaxFileBytes = 16u * 1024u * 1024u;
 
 std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint16_t LittleEndian16(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+// SDL converts every sound to the device's rate and channels when it loads it, so a format that
+// claims one sample a second would blow a short file up into gigabytes and seconds of work.
+bool FormatIsPlausible(const std::uint8_t* format, std::size_t length) {
+  if (length < 16) {
+    return false;
+  }
+  const std::uint16_t channels = LittleEndian16(format + 2);
+  const std::uint32_t rate = LittleEndian32(format + 4);
+  const std::uint16_t bits = LittleEndian16(format + 14);
+  return channels >= 1 && channels <= 2 && rate >= 8000 && rate <= 192000 &&
+         (bits == 8 || bits == 16 || bits == 24 || bits == 32);
 }
 
 // SDL's loader takes memory for the length a chunk claims before it finds out how much is there,
@@ -36,7 +53,12 @@ bool WavChunksFitTheFile(const std::uint8_t* bytes, std::size_t size) {
     if (length > end - at - 8) {
       return false;
     }
-    hasFormat = hasFormat || std::memcmp(bytes + at, "fmt ", 4) == 0;
+    if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
+      if (!FormatIsPlausible(bytes + at + 8, length)) {
+        return false;
+      }
+      hasFormat = true;
+    }
     hasData = hasData || std::memcmp(bytes + at, "data", 4) == 0;
     at += 8 + length + (length & 1);  // an odd-length chunk is followed by a pad byte
   }
