@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl/file_bytes.h"
+
 namespace {
 
 struct PngSource {
@@ -112,24 +114,6 @@ bool DecodePng(const std::uint8_t* bytes, std::size_t size, DecodedImage* out) {
 
 bool DecodePngFile(const char* path, DecodedImage* out) {
   ClearImage(out);
-  if (path == nullptr) {
-    return false;
-  }
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    return false;
-  }
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got = 0;
-  bool tooLarge = false;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > PngMaxFileBytes) {
-      tooLarge = true;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  std::fclose(file);
-  return !tooLarge && DecodePng(bytes.data(), bytes.size(), out);
+  return ReadFileBytes(path, PngMaxFileBytes, &bytes) && DecodePng(bytes.data(), bytes.size(), out);
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/sdl/file_bytes.h"
+
 namespace {
 
 // Sound files larger than this are refused before they are read: effects are short.
@@ -79,26 +81,9 @@ Mix_Chunk* DecodeWav(const std::uint8_t* bytes, std::size_t size) {
 }
 
 Mix_Chunk* LoadWavFile(const char* path) {
-  if (path == nullptr) {
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    return nullptr;
-  }
   std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  std::size_t got = 0;
-  bool tooLarge = false;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes.size() + got > WavMaxFileBytes) {
-      tooLarge = true;
-      break;
-    }
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
-  std::fclose(file);
-  return tooLarge ? nullptr : DecodeWav(bytes.data(), bytes.size());
+  return ReadFileBytes(path, WavMaxFileBytes, &bytes) ? DecodeWav(bytes.data(), bytes.size())
+                                                      : nullptr;
 }
 
 int TakeNextVoiceChannel(SoundVoices* voices) {
