@@ -62,7 +62,8 @@ int LoadImageCells(const char* path, int count, int across, int down, int width,
 
 // --- Drawing. ---
 
-// Chooses where later drawing goes; the game passes DrawTargetBackScreen. 0, or -1 for another value.
+// Chooses where later drawing goes; the game passes DrawTargetBackScreen. 0, or -1 for another
+// value.
 int SelectDrawTarget(int target);
 // Fills the back screen with black. 0 on success; -1 on failure.
 int ClearDrawTarget(void);

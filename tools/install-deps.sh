@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev
   xvfb xdotool x11-utils x11-apps
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

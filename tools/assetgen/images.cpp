@@ -56,12 +56,8 @@ const char* const kGameTitle = "KUMORIN2013";
 std::string gFile;
 std::vector<TextProblem>* gProblems = nullptr;
 
-TextStyle Bold(int px, Colour c) {
-  return {FontFace::Bold, px, c, 0, false, 1.0f};
-}
-TextStyle Regular(int px, Colour c) {
-  return {FontFace::Regular, px, c, 0, false, 1.0f};
-}
+TextStyle Bold(int px, Colour c) { return {FontFace::Bold, px, c, 0, false, 1.0f}; }
+TextStyle Regular(int px, Colour c) { return {FontFace::Regular, px, c, 0, false, 1.0f}; }
 TextStyle Outlined(TextStyle s, int radius) {
   s.outline = radius;
   return s;

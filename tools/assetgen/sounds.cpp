@@ -10,12 +10,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-int SamplesFor(double ms) {
-  return static_cast<int>(std::lround(ms * kSampleRate / 1000.0));
-}
-double TimeMs(int i) {
-  return i * 1000.0 / kSampleRate;
-}
+int SamplesFor(double ms) { return static_cast<int>(std::lround(ms * kSampleRate / 1000.0)); }
+double TimeMs(int i) { return i * 1000.0 / kSampleRate; }
 
 // Linear rise over attackMs, exponential decay after it, linear fade to exactly 0 at the end.
 double Envelope(double tMs, double attackMs, double tauMs, double fadeMs, double lengthMs) {
@@ -223,9 +219,7 @@ void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   }
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
-}
+void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 }  // namespace
 

@@ -42,9 +42,7 @@ bool LoadImages(const std::string& dir) {
 }
 
 // The back screen starts black and opaque, as the kit clears it every frame.
-Canvas Screen() {
-  return MakeFilledCanvas(640, 480, Hex(0x000000));
-}
+Canvas Screen() { return MakeFilledCanvas(640, 480, Hex(0x000000)); }
 
 void Draw(Canvas& screen, const std::string& name, int x, int y, float opacity = 1.0f) {
   Composite(screen, Image(name), x, y, opacity);
@@ -105,9 +103,7 @@ void DrawPlay(Canvas& screen, const std::string& badge, const std::vector<int>& 
   Draw(screen, "line", 14, dangerLine);
 }
 
-void DrawScoreDigits(Canvas& screen, int score) {
-  DrawNumber(screen, score, 480, 384);
-}
+void DrawScoreDigits(Canvas& screen, int score) { DrawNumber(screen, score, 480, 384); }
 
 void DrawTable(Canvas& screen) {
   const int table[5] = {900, 500, 400, 300, 200};
