@@ -11,20 +11,7 @@
 
 namespace {
 
-const std::string CursorSound = "sound/cursor33.wav";
-const std::string ConfirmSound = "sound/fall06.wav";
 const std::vector<std::string> NoSound;
-
-// One menu screen run directly, as the main loop would run it after clearing and reading keys.
-struct MenuRun {
-  TempPlayFolder Folder;
-  ScriptedKit Kit;
-  GameState Game;
-  MenuRun() {
-    SetStartValues(Game);
-    LoadAssets(Game);
-  }
-};
 
 // The two menus with a cursor.
 struct CursorMenu {
@@ -77,7 +64,7 @@ size_t Wrapped(int index, size_t count) {
 TEST(CursorMenus, OpenOnTheFirstItemAndDownAndUpWrapWithTheCursorSound) {
   for (const CursorMenu& menu : CursorMenus) {
     for (int key : {KeyDown, KeyUp}) {
-      MenuRun run;
+      HandlerRun run;
       run.Game.MenuCursor = menu.Items.back();  // whatever the last visit left
       run.Game.GameMode = ModeY;
       size_t count = menu.Items.size();
@@ -105,7 +92,7 @@ TEST(CursorMenus, OpenOnTheFirstItemAndDownAndUpWrapWithTheCursorSound) {
 
 TEST(CursorMenus, DownAndUpInOneFrameStayPutWithTwoSoundsAtBothEnds) {
   for (const CursorMenu& menu : CursorMenus) {
-    MenuRun run;
+    HandlerRun run;
     run.Kit.Press(KeyDown, 1);
     run.Kit.Press(KeyUp, 1);
     run.Kit.Press(KeyUp, 3);  // to the last item
@@ -127,7 +114,7 @@ TEST(CursorMenus, DownAndUpInOneFrameStayPutWithTwoSoundsAtBothEnds) {
 TEST(CursorMenus, AHeldDownOrUpActsOnceOnEntry) {
   for (const CursorMenu& menu : CursorMenus) {
     for (int key : {KeyDown, KeyUp}) {
-      MenuRun run;
+      HandlerRun run;
       run.Game.MenuDownCounter = 6;  // counted on the screen before
       run.Game.MenuUpCounter = 6;
       run.Kit.Hold(key, 0, 4);
@@ -158,7 +145,7 @@ TEST(MenuScreens, AZHeldOnEntryIsWaitedOutAndActsOnlyWhenPressedAgain) {
   const std::vector<Screen> screens = {
       {"start menu", RunStartMenu}, {"how-to-play", RunManual}, {"mode menu", RunModeMenu}};
   for (const Screen& screen : screens) {
-    MenuRun run;
+    HandlerRun run;
     run.Game.MenuZCounter = 0;
     // Z stays down for the first 40 key reads after the entry frame, then is pressed at frame 3.
     run.Kit.KeyScript = [](const ScriptedKit& kit, char* keys) {
@@ -201,7 +188,7 @@ TEST(StartMenu, ZLeadsToTheHowToPageOrTheModeMenu) {
       {{1, 3}, 3, 1, ScreenManual},  // Down on the last item wraps to the first
   };
   for (const Case& c : cases) {
-    MenuRun run;
+    HandlerRun run;
     for (int frame : c.Downs) {
       run.Kit.Press(KeyDown, frame);
     }
@@ -228,7 +215,7 @@ TEST(ModeMenu, ZSetsTheModeUnderTheCursorWithItsExplanation) {
       {{3}, {1}, 3, ModeF, "image/f_setu.png"},  // Down on the last item wraps to the first
   };
   for (const Case& c : cases) {
-    MenuRun run;
+    HandlerRun run;
     run.Game.GameMode = ModeY;  // the previous game's mode does not matter
     for (int frame : c.Downs) {
       run.Kit.Press(KeyDown, frame);
@@ -248,7 +235,7 @@ TEST(ModeMenu, ZSetsTheModeUnderTheCursorWithItsExplanation) {
 }
 
 TEST(HowToPlay, OnlyZActsAndLeadsToTheModeMenu) {
-  MenuRun run;
+  HandlerRun run;
   run.Game.MenuDownCounter = 5;
   run.Kit.Press(KeyDown, 1);
   run.Kit.Press(KeyUp, 2);
@@ -286,7 +273,7 @@ TEST(StartMenu, AClosedWindowOrAFailedClearEndsItWithoutAnotherFrame) {
        3, ScreenManual},
   };
   for (const Case& c : cases) {
-    MenuRun run;
+    HandlerRun run;
     c.Arrange(run.Kit);
     RunStartMenu(run.Game);
     EXPECT_EQ(run.Kit.FrameCount(), c.Frames) << c.Name;
@@ -312,7 +299,7 @@ TEST(MenuSlides, EightyStepsFromTheOldScreenOntoTheNew) {
       {"mode menu into play", RunModeMenu, {1}, 2, 4, ScreenPlay, nullptr},
   };
   for (const Case& c : cases) {
-    MenuRun run;
+    HandlerRun run;
     for (int frame : c.Downs) {
       run.Kit.Press(KeyDown, frame);
     }

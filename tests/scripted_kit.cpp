@@ -112,6 +112,8 @@ bool ScriptedKit::Draws(const FrameRecord& frame, const std::string& image, int 
   return false;
 }
 
+const char* const CursorSound = "sound/cursor33.wav";
+const char* const ConfirmSound = "sound/fall06.wav";
 const char* const MoveSound = "sound/se_hibikinomori_se_finger01.wav";
 const char* const TurnSound = "sound/se_hibikinomori_se_sound11.wav";
 const char* const ClearSound = "sound/se_hibikinomori_system49.wav";

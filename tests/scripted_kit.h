@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-struct GameState;
+#include "game/game.h"
 
 struct DrawCall {
   std::string Image;  // the file's path; digit cells as "image/number.png[k]"; "(none)" for -1
@@ -141,7 +141,9 @@ struct CuePlayer {
   void Presented(const ScriptedKit& kit);
 };
 
-// The sounds of the play screen, by the paths the game loads them from.
+// The sounds, by the paths the game loads them from.
+extern const char* const CursorSound;
+extern const char* const ConfirmSound;
 extern const char* const MoveSound;
 extern const char* const TurnSound;
 extern const char* const ClearSound;
@@ -170,6 +172,18 @@ class TempPlayFolder {
  private:
   std::string path_;
   std::string previous_;
+};
+
+// One screen handler run directly, as the main loop would run it after clearing and reading keys:
+// a fresh play folder, a scripted kit, and a game state with its start values and assets.
+struct HandlerRun {
+  TempPlayFolder Folder;
+  ScriptedKit Kit;
+  GameState Game;
+  HandlerRun() {
+    SetStartValues(Game);
+    LoadAssets(Game);
+  }
 };
 
 // The 20 bytes of a score table as the game stores it: five little-endian signed 32-bit ints.

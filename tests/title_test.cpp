@@ -11,20 +11,7 @@
 
 namespace {
 
-const std::string CursorSound = "sound/cursor33.wav";
-const std::string ConfirmSound = "sound/fall06.wav";
 const std::vector<std::string> NoSound;
-
-// One title visit run directly, as the main loop would run it after clearing and reading keys.
-struct TitleRun {
-  TempPlayFolder Folder;
-  ScriptedKit Kit;
-  GameState Game;
-  TitleRun() {
-    SetStartValues(Game);
-    LoadAssets(Game);
-  }
-};
 
 // The main loop's passes for as long as the title keeps the screen (the prompt leads back to it).
 void RunTitleVisits(GameState& game) {
@@ -79,7 +66,7 @@ TEST(TitleMenu, EntryFrameThenDownAndUpWrapWithTheCursorSound) {
       {KeyUp, {352, 320, 288}, {"image/Texit.png", "image/Tscore.png", "image/Tstart.png"}},
   };
   for (const Case& c : cases) {
-    TitleRun run;
+    HandlerRun run;
     run.Kit.Press(c.Key, 1);
     run.Kit.Press(c.Key, 3);
     run.Kit.Press(c.Key, 5);
@@ -106,7 +93,7 @@ TEST(TitleMenu, EntryFrameThenDownAndUpWrapWithTheCursorSound) {
 }
 
 TEST(TitleMenu, HeldDownActsOnceOnEntryAndAZStillHeldActsOnlyAfterRelease) {
-  TitleRun run;
+  HandlerRun run;
   run.Game.MenuDownCounter = 9;  // left over from an earlier screen
   run.Game.MenuZCounter = 1;     // the Z that confirmed something before is still down
   run.Kit.Hold(KeyDown, 0, 4);
@@ -128,7 +115,7 @@ TEST(TitleMenu, HeldDownActsOnceOnEntryAndAZStillHeldActsOnlyAfterRelease) {
 
 TEST(TitleMenu, DownBeforeUpBeforeZInOneFrame) {
   {
-    TitleRun both;
+    HandlerRun both;
     both.Kit.Press(KeyDown, 1);
     both.Kit.Press(KeyUp, 1);
     both.Kit.CloseAfterFrame = 3;
@@ -138,7 +125,7 @@ TEST(TitleMenu, DownBeforeUpBeforeZInOneFrame) {
   }
   {
     // Down and Z together confirm the item below the one the cursor stood on.
-    TitleRun downAndZ;
+    HandlerRun downAndZ;
     downAndZ.Kit.Press(KeyDown, 1);
     downAndZ.Kit.Press(KeyZ, 1);
     downAndZ.Kit.CloseAfterFrame = 3;
@@ -149,7 +136,7 @@ TEST(TitleMenu, DownBeforeUpBeforeZInOneFrame) {
   }
   {
     // From the exit item Down wraps to start, which Z confirms with the slide.
-    TitleRun wrap;
+    HandlerRun wrap;
     wrap.Kit.Press(KeyUp, 1);
     wrap.Kit.Press(KeyDown, 3);
     wrap.Kit.Press(KeyZ, 3);
@@ -196,7 +183,7 @@ TEST(TitleIdle, TenSecondsWithoutAFirstFrameDownOrUpFadeIntoTheDemo) {
        {}},
   };
   for (const Case& c : cases) {
-    TitleRun run;
+    HandlerRun run;
     run.Kit.MsPerFrame = 1000;
     c.Arrange(run.Kit, run.Game);
     RunTitle(run.Game);
@@ -212,7 +199,7 @@ TEST(TitleIdle, TenSecondsWithoutAFirstFrameDownOrUpFadeIntoTheDemo) {
 }
 
 TEST(TitleIdle, TimeInThePromptDoesNotCountAndTheCountResumesAfterIt) {
-  TitleRun run;
+  HandlerRun run;
   run.Kit.MsPerFrame = 1000;
   run.Kit.Press(KeyDown, 2);  // to the score item; the timer restarts: 1000 after frame 2
   run.Kit.Press(KeyZ, 8);     // 7000 when the prompt opens
@@ -238,7 +225,7 @@ TEST(TitleIdle, TimeInThePromptDoesNotCountAndTheCountResumesAfterIt) {
 TEST(TitleFade, ThirtyTwoFramesDownToSevenThenARandomMode) {
   const std::vector<int> modes = {ModeF, ModeM, ModeY};
   for (int answer = 0; answer < 3; ++answer) {
-    TitleRun run;
+    HandlerRun run;
     run.Game.IdleTimer = 9990;  // the first title frame idles out
     run.Kit.RandomQueue = {answer};
     RunTitle(run.Game);
@@ -279,7 +266,7 @@ TEST(TitleExit, EndsTheProgramWithZeroWithoutASoundOrAnotherFrame) {
 
 TEST(TitleSlide, StartsOnTheTitleAndEndsOnTheStartMenuInEightyStepsAcrossAClockWrap) {
   for (int startTime : {1000, 0x7FFFFFFF - 500}) {
-    TitleRun run;
+    HandlerRun run;
     run.Kit.Now = startTime;
     run.Game.AdvanceTimer = 777;  // left by an earlier game
     run.Kit.Press(KeyZ, 1);
@@ -323,7 +310,7 @@ void OpenPromptHoldingZ(ScriptedKit& kit) {
 }
 
 TEST(ScoreResetPrompt, OpensOnTheFirstChoiceAndEachKeyMovesToTheOther) {
-  TitleRun run;
+  HandlerRun run;
   WritePlayedFiles(run.Folder, {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"});
   OpenPromptHoldingZ(run.Kit);
   run.Kit.Hold(KeyDown, 2, 4);
@@ -362,7 +349,7 @@ TEST(ScoreResetPrompt, OpensOnTheFirstChoiceAndEachKeyMovesToTheOther) {
 }
 
 TEST(ScoreResetPrompt, FirstChoiceLeavesTheFilesAndReturnsToTheTitle) {
-  TitleRun run;
+  HandlerRun run;
   WritePlayedFiles(run.Folder, {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"});
   OpenPromptHoldingZ(run.Kit);
   run.Kit.Press(KeyZ, 5);
@@ -387,7 +374,7 @@ TEST(ScoreResetPrompt, FirstChoiceLeavesTheFilesAndReturnsToTheTitle) {
 
 // These two need the real score files; they fail against the score-file stand-ins.
 TEST(ScoreResetPrompt, SecondChoiceResetsAllFilesThenTheDonePageWaitsForAnyInput) {
-  TitleRun run;
+  HandlerRun run;
   WritePlayedFiles(run.Folder, {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"});
   OpenPromptHoldingZ(run.Kit);
   run.Kit.Press(KeyDown, 6);
@@ -402,8 +389,8 @@ TEST(ScoreResetPrompt, SecondChoiceResetsAllFilesThenTheDonePageWaitsForAnyInput
                                       "image/s_setu.png@200,224", "image/Tscore.png@160,416",
                                       "image/sk_c.png@160,120"}));
   std::vector<std::string> tail(run.Kit.Events.end() - 3, run.Kit.Events.end());
-  EXPECT_EQ(tail,
-            (std::vector<std::string>{"Present", "WaitForAnyInput", "Sound:" + ConfirmSound}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"Present", "WaitForAnyInput",
+                                            std::string("Sound:") + ConfirmSound}));
   for (const char* name : {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"}) {
     EXPECT_EQ(run.Folder.ReadFile(name), ScoreFileBytes({500, 400, 300, 200, 100})) << name;
   }
@@ -423,7 +410,7 @@ TEST(ScoreResetPrompt, ResetRewritesFMYInTurnAndStopsAtAMissingFile) {
       {"scoredataY.dat", {"scoredataF.dat", "scoredataM.dat"}, {}},
   };
   for (const Case& c : cases) {
-    TitleRun run;
+    HandlerRun run;
     std::vector<std::string> present = c.Reset;
     present.insert(present.end(), c.Kept.begin(), c.Kept.end());
     WritePlayedFiles(run.Folder, present);
