@@ -17,24 +17,11 @@ cleanup() {
   rm -rf "$play"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/../sdl/program_steps.sh"
 fail() {
   echo "FAIL ($damage): $*" >&2
   [ -s "$play/stderr" ] && cat "$play/stderr" >&2
   exit 1
-}
-
-# Waits up to $1 tenths of a second for the program to end; sets status to its exit status.
-wait_for_exit() {
-  status=timeout
-  for _ in $(seq "$1"); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"
-      status=$?
-      pid=
-      return
-    fi
-    sleep 0.1
-  done
 }
 
 press() {
@@ -67,7 +54,7 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$play/sound.raw
 
 "$program" 2>"$play/stderr" &
 pid=$!
-window=$(timeout 10 xdotool search --sync --name '^KUMORIN2013$' | head -n1)
+window=$(game_window)
 [ -n "$window" ] || fail "no window within 10 s"
 xdotool windowfocus "$window" 2>/dev/null
 sleep 1
@@ -80,12 +67,13 @@ if window_is_black "$window"; then black=yes; else black=no; fi
 # Escape counts when the screen changes: Z on the start menu's first item changes it.
 xdotool keydown Escape
 press z
-wait_for_exit 100
+wait_for_exit "$pid" 100
 if [ "$status" = timeout ]; then
   press z
-  wait_for_exit 100
+  wait_for_exit "$pid" 100
 fi
 xdotool keyup Escape
+[ "$status" = timeout ] || pid=
 [ "$status" = 0 ] || fail "after Escape the program ended with '$status', not 0"
 if grep -E 'Sanitizer|runtime error' "$play/stderr" >/dev/null; then
   fail "a sanitizer report"

@@ -13,22 +13,10 @@ cleanup() {
   rm -rf "$play"
 }
 trap cleanup EXIT
+source "$(dirname "$0")/program_steps.sh"
 fail() {
   echo "FAIL: $*" >&2
   exit 1
-}
-
-# Waits up to $2 tenths of a second for process $1 to end; sets status to its exit status.
-wait_for_exit() {
-  status=timeout
-  for _ in $(seq "$2"); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      status=$?
-      return
-    fi
-    sleep 0.1
-  done
 }
 
 for folder in image sound; do
@@ -42,7 +30,7 @@ cd "$play" || fail "no play folder"
 
 "$program" &
 first_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^KUMORIN2013$' | head -n1)
+window=$(game_window)
 [ -n "$window" ] || fail "no window titled KUMORIN2013 within 10 s"
 echo "window $window: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
 size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
