@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 repo=$(pwd)
-tools/install-deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKUMORIN_TESTS=OFF > /dev/null
+tools/install-deps.sh play
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DKUMORIN_TESTS=OFF -DKUMORIN_TOOLS=OFF > /dev/null
 cmake --build build-release -j"$(nproc)" --target kumorin
 
 # The game never creates a score file: the play folder gets the default tables once, and keeps

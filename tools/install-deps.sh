@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, the Debian packages the build, the game and the tests need, when missing.
+# Installs, with apt-get, the Debian packages that building and playing need (play), or those and
+# everything the tools and the tests need as well (test, the default), when they are missing.
+# Usage: tools/install-deps.sh [play|test]
 set -euo pipefail
 
-packages=(
+play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
+)
+test_packages=(
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev
   xvfb xdotool x11-utils x11-apps
   clang libclang-rt-14-dev clang-format
 )
+
+case ${1:-test} in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
