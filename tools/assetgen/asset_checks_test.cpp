@@ -47,6 +47,11 @@ int AlphaAt(const PngImage& png, int x, int y) {
   return png.Rgba[(static_cast<size_t>(y) * png.Width + x) * 4 + 3];
 }
 
+uint32_t RgbaAt(const PngImage& png, int x, int y) {
+  const uint8_t* p = &png.Rgba[(static_cast<size_t>(y) * png.Width + x) * 4];
+  return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+
 std::set<std::string> FilesIn(const std::string& dir) {
   std::set<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
@@ -241,6 +246,42 @@ TEST(AssetSounds, FormatLengthEndsAndPeak) {
     EXPECT_NEAR(peak / 32767.0, s.Peak, s.Peak * 0.01) << s.File;
   }
   EXPECT_EQ(FilesIn(RepoDir + "/sound"), expected);
+}
+
+// The score-reset dialogs are drawn at (160, 120), across the bottom of the title's logo: they
+// must leave the logo, its outline and its shadow whole, yet hide the subtitle, the menu, the title
+// cursor at (192, 320) and the controls panel at (200, 224) beneath them.
+TEST(AssetImages, ResetDialogsKeepTheLogoWholeAndHideTheMenu) {
+  constexpr int DialogX = 160;
+  constexpr int DialogY = 120;
+  constexpr int SubtitleTop = 140;  // the logo's ink, outline and shadow all end above this row
+  const PngImage title = LoadImage("title");
+  // The title's background is a vertical gradient with nothing drawn at x 0, so any pixel that
+  // differs from x 0 of its row is ink.
+  auto inkOnTitle = [&](int x, int y) { return RgbaAt(title, x, y) != RgbaAt(title, 0, y); };
+  auto underCursorOrPanel = [](int x, int y) {
+    return (x >= 192 && x < 224 && y >= 320 && y < 352) ||
+           (x >= 200 && x < 440 && y >= 224 && y < 256);
+  };
+  for (const char* name : {"sk", "sk_c"}) {
+    const PngImage dialog = LoadImage(name);
+    int logoCovered = 0;
+    int menuShowing = 0;
+    for (int y = 0; y < dialog.Height; ++y) {
+      for (int x = 0; x < dialog.Width; ++x) {
+        const int screenX = DialogX + x;
+        const int screenY = DialogY + y;
+        const int alpha = AlphaAt(dialog, x, y);
+        if (screenY < SubtitleTop) {
+          logoCovered += inkOnTitle(screenX, screenY) && alpha > 0 ? 1 : 0;
+        } else if (inkOnTitle(screenX, screenY) || underCursorOrPanel(screenX, screenY)) {
+          menuShowing += alpha < 255 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(logoCovered, 0) << name << " covers part of the logo";
+    EXPECT_EQ(menuShowing, 0) << name << " lets the title's menu show through";
+  }
 }
 
 }  // namespace

@@ -478,9 +478,13 @@ Canvas Manual() {
   return c;
 }
 
+// The dialogs are drawn at y 120, the title logo's baseline; their box starts lower so that the
+// logo's outline and shadow, which reach y 125, stay whole.
+constexpr int DialogTop = 8;
+
 Canvas DialogFrame() {
   Canvas c = MakeCanvas(320, 272);
-  FillBorderedRoundedRect(c, 0, 0, 320, 272, 10, 2, Accent, Panel);
+  FillBorderedRoundedRect(c, 0, DialogTop, 320, 272, 10, 2, Accent, Panel);
   return c;
 }
 
