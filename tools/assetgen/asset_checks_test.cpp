@@ -284,4 +284,32 @@ TEST(AssetImages, ResetDialogsKeepTheLogoWholeAndHideTheMenu) {
   }
 }
 
+// Scores are drawn over the scoreboard in these places, so there it must be plain background, one
+// colour per row: the digit column, down which the old fifth score drops to the bottom edge while a
+// new one is entered; right of it, where the new score slides in along its row; the final score;
+// the record label.
+TEST(AssetImages, ScoreboardIsPlainWhereverScoresPass) {
+  struct Area {
+    const char* What;
+    int X0, Y0, X1, Y1;  // inclusive
+  };
+  const Area areas[] = {
+      {"the digit column and the old fifth score's way out", 320, 192, 383, 479},
+      {"the card right of the digit column", 384, 192, 411, 349},
+      {"the new score's way in, right of the card", 414, 192, 639, 351},
+      {"the final score", 384, 64, 447, 95},
+      {"the record label", 240, 416, 399, 447},
+  };
+  const PngImage board = LoadImage("scoreboard");
+  for (const Area& area : areas) {
+    int marked = 0;
+    for (int y = area.Y0; y <= area.Y1; ++y) {
+      for (int x = area.X0; x <= area.X1; ++x) {
+        marked += RgbaAt(board, x, y) != RgbaAt(board, area.X0, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(marked, 0) << "something is drawn in " << area.What;
+  }
+}
+
 }  // namespace

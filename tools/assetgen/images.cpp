@@ -523,7 +523,9 @@ Canvas Scoreboard() {
   for (int i = 0; i < 5; ++i) {
     WriteRight(c, Bold(20, TextDim), ranks[i], 308, 216 + 32 * i);
   }
-  WriteCentred(c, Regular(13, TextDim), "Press any key", 320, 470);
+  // Bottom right, where no score passes: the old fifth score drops down the digit column to the
+  // bottom edge and a new one slides in along its row from the right.
+  WriteRight(c, Regular(13, TextDim), "Press any key", 616, 460);
   return c;
 }
 

@@ -105,10 +105,45 @@ void DrawPlay(Canvas& screen, const std::string& badge, const std::vector<int>& 
 
 void DrawScoreDigits(Canvas& screen, int score) { DrawNumber(screen, score, 480, 384); }
 
+const int TableScores[5] = {900, 500, 400, 300, 200};
+
 void DrawTable(Canvas& screen) {
-  const int table[5] = {900, 500, 400, 300, 200};
   for (int i = 0; i < 5; ++i) {
-    DrawNumber(screen, table[i], 320, 192 + 32 * i);
+    DrawNumber(screen, TableScores[i], 320, 192 + 32 * i);
+  }
+}
+
+// A new score entering the table at `rank` (1..5), `frame` frames (1..32) into the animation: the
+// rows from the rank down make room a pixel a frame, the old fifth drops 5 px a frame out of view
+// and the new score slides in from the right 10 px a frame.
+void DrawInsertFrame(Canvas& screen, int score, int rank, int frame) {
+  Draw(screen, "scoreboard", 0, 0);
+  DrawNumber(screen, score, 384, 64);
+  for (int i = 0; i < 5; ++i) {
+    int y = 192 + 32 * i;
+    if (i == 4) {
+      y += 5 * frame;
+    } else if (i >= rank - 1) {
+      y += frame;
+    }
+    DrawNumber(screen, TableScores[i], 320, y);
+  }
+  DrawNumber(screen, score, 640 - 10 * frame, 160 + 32 * rank);
+}
+
+// The slide from the results to the title at slide position x (840 down to 200), after a new
+// score entered the table at `rank`.
+void DrawSlideToTitleFrame(Canvas& screen, int score, int rank, int x) {
+  Draw(screen, "scoreboard", x - 840, 0);
+  Draw(screen, "kousin", x - 600, 416);
+  Draw(screen, "title", x - 200, 0);
+  Draw(screen, "cursor", x - 8, 288);
+  Draw(screen, "s_setu", x, 224);
+  Draw(screen, "Tstart", x - 40, 416);
+  DrawNumber(screen, score, x - 456, 64);
+  for (int i = 0; i < 5; ++i) {
+    const int entered = i < rank - 1 ? TableScores[i] : i == rank - 1 ? score : TableScores[i - 1];
+    DrawNumber(screen, entered, x - 520, 192 + 32 * i);
   }
 }
 
@@ -245,6 +280,16 @@ int main(int argc, char** argv) {
       Draw(s, "zan", 272, 416);
     }
     save(s, record ? "record_new" : "record_too_bad");
+  }
+  for (int frame : {8, 16, 24, 28, 32}) {
+    Canvas s = Screen();
+    DrawInsertFrame(s, 700, 2, frame);
+    save(s, "record_insert_frame" + std::to_string(frame));
+  }
+  for (int x : {760, 600, 440}) {
+    Canvas s = Screen();
+    DrawSlideToTitleFrame(s, 700, 2, x);
+    save(s, "record_slide_x" + std::to_string(x));
   }
   for (int blend : {255, 128}) {
     Canvas s = Screen();
