@@ -1,5 +1,7 @@
 // The window icon (resource 102), 32 x 32 RGBA pixels, made by tools/assetgen.
-#pragma once
+#ifndef KUMORIN_PLATFORM_SDL_WINDOW_ICON_H
+#define KUMORIN_PLATFORM_SDL_WINDOW_ICON_H
+
 constexpr int WindowIconWidth = 32;
 constexpr int WindowIconHeight = 32;
 // clang-format off
@@ -262,3 +264,5 @@ static const unsigned char WindowIconPixels[WindowIconWidth * WindowIconHeight *
     0x3E, 0x5A, 0x8C, 0x70, 0x3E, 0x5A, 0x8C, 0x00, 0x3E, 0x5A, 0x8C, 0x00, 0x3E, 0x5A, 0x8C, 0x00,
 };
 // clang-format on
+
+#endif

@@ -15,15 +15,15 @@
 
 namespace {
 
-const std::string kRepo = KUMORIN_REPO_DIR;
+const std::string RepoDir = KUMORIN_REPO_DIR;
 
 struct ImageSize {
-  const char* name;
-  int width, height;
-  bool opaque;
+  const char* Name;
+  int Width, Height;
+  bool Opaque;
 };
 
-const ImageSize kImages[] = {
+const ImageSize Images[] = {
     {"block-face", 32, 32, true},   {"stage", 640, 480, true},     {"block-clear", 256, 32, true},
     {"line", 356, 8, false},        {"cursor", 32, 32, false},     {"s_setu", 240, 32, false},
     {"mshutter_L", 98, 198, true},  {"mshutter_R", 98, 198, true}, {"title", 640, 480, true},
@@ -39,12 +39,17 @@ const ImageSize kImages[] = {
 
 PngImage LoadImage(const std::string& name) {
   PngImage png;
-  EXPECT_TRUE(ReadPng(kRepo + "/image/" + name + ".png", png)) << name;
+  EXPECT_TRUE(ReadPng(RepoDir + "/image/" + name + ".png", png)) << name;
   return png;
 }
 
 int AlphaAt(const PngImage& png, int x, int y) {
-  return png.rgba[(static_cast<size_t>(y) * png.width + x) * 4 + 3];
+  return png.Rgba[(static_cast<size_t>(y) * png.Width + x) * 4 + 3];
+}
+
+uint32_t RgbaAt(const PngImage& png, int x, int y) {
+  const uint8_t* p = &png.Rgba[(static_cast<size_t>(y) * png.Width + x) * 4];
+  return static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
 }
 
 std::set<std::string> FilesIn(const std::string& dir) {
@@ -63,78 +68,78 @@ std::set<std::string> FilesIn(const std::string& dir) {
 
 TEST(AssetImages, FolderHoldsExactlyTheThirtyOneFiles) {
   std::set<std::string> expected;
-  for (const ImageSize& image : kImages) {
-    expected.insert(std::string(image.name) + ".png");
+  for (const ImageSize& image : Images) {
+    expected.insert(std::string(image.Name) + ".png");
   }
-  EXPECT_EQ(FilesIn(kRepo + "/image"), expected);
+  EXPECT_EQ(FilesIn(RepoDir + "/image"), expected);
 }
 
 TEST(AssetImages, SizeAndRgbaFormat) {
-  for (const ImageSize& image : kImages) {
-    const PngImage png = LoadImage(image.name);
-    EXPECT_EQ(png.width, image.width) << image.name;
-    EXPECT_EQ(png.height, image.height) << image.name;
-    EXPECT_EQ(png.colourType, 6) << image.name << " must be RGBA";
-    EXPECT_EQ(png.bitDepth, 8) << image.name;
+  for (const ImageSize& image : Images) {
+    const PngImage png = LoadImage(image.Name);
+    EXPECT_EQ(png.Width, image.Width) << image.Name;
+    EXPECT_EQ(png.Height, image.Height) << image.Name;
+    EXPECT_EQ(png.ColourType, 6) << image.Name << " must be RGBA";
+    EXPECT_EQ(png.BitDepth, 8) << image.Name;
   }
 }
 
 TEST(AssetImages, OpaqueSetHasNoTransparentPixel) {
-  for (const ImageSize& image : kImages) {
-    if (!image.opaque) {
+  for (const ImageSize& image : Images) {
+    if (!image.Opaque) {
       continue;
     }
-    const PngImage png = LoadImage(image.name);
+    const PngImage png = LoadImage(image.Name);
     int seeThrough = 0;
-    for (int y = 0; y < png.height; ++y) {
-      for (int x = 0; x < png.width; ++x) {
+    for (int y = 0; y < png.Height; ++y) {
+      for (int x = 0; x < png.Width; ++x) {
         seeThrough += AlphaAt(png, x, y) != 255 ? 1 : 0;
       }
     }
-    EXPECT_EQ(seeThrough, 0) << image.name;
+    EXPECT_EQ(seeThrough, 0) << image.Name;
   }
 }
 
 // The big shutters are clear exactly where the small pieces must show, solid everywhere else.
 TEST(AssetImages, ShutterWindowsAreExact) {
   struct Window {
-    const char* name;
-    int x0, y0, x1, y1;  // [x0, x1) x [y0, y1)
+    const char* Name;
+    int X0, Y0, X1, Y1;  // [X0, X1) x [Y0, Y1)
   };
   for (const Window& w :
        {Window{"shutter", 222, 160, 414, 240}, Window{"shutter2", 222, 0, 414, 112}}) {
-    const PngImage png = LoadImage(w.name);
+    const PngImage png = LoadImage(w.Name);
     int wrong = 0;
-    for (int y = 0; y < png.height; ++y) {
-      for (int x = 0; x < png.width; ++x) {
-        const bool inWindow = x >= w.x0 && x < w.x1 && y >= w.y0 && y < w.y1;
+    for (int y = 0; y < png.Height; ++y) {
+      for (int x = 0; x < png.Width; ++x) {
+        const bool inWindow = x >= w.X0 && x < w.X1 && y >= w.Y0 && y < w.Y1;
         wrong += AlphaAt(png, x, y) != (inWindow ? 0 : 255) ? 1 : 0;
       }
     }
-    EXPECT_EQ(wrong, 0) << w.name;
+    EXPECT_EQ(wrong, 0) << w.Name;
   }
 }
 
 // The kit drops pure black from images drawn with transparency, so no visible pixel may be black.
 TEST(AssetImages, NoVisiblePureBlack) {
-  for (const ImageSize& image : kImages) {
-    const PngImage png = LoadImage(image.name);
+  for (const ImageSize& image : Images) {
+    const PngImage png = LoadImage(image.Name);
     int black = 0;
-    for (size_t i = 0; i + 3 < png.rgba.size(); i += 4) {
+    for (size_t i = 0; i + 3 < png.Rgba.size(); i += 4) {
       black +=
-          png.rgba[i] == 0 && png.rgba[i + 1] == 0 && png.rgba[i + 2] == 0 && png.rgba[i + 3] > 0;
+          png.Rgba[i] == 0 && png.Rgba[i + 1] == 0 && png.Rgba[i + 2] == 0 && png.Rgba[i + 3] > 0;
     }
-    EXPECT_EQ(black, 0) << image.name;
+    EXPECT_EQ(black, 0) << image.Name;
   }
 }
 
 TEST(AssetImages, EachDigitStaysInsideItsOwnCell) {
   const PngImage png = LoadImage("number");
-  ASSERT_EQ(png.width, 160);
+  ASSERT_EQ(png.Width, 160);
   for (int d = 0; d < 10; ++d) {
     int inkLeft = 16;
     int inkRight = -1;
-    for (int y = 0; y < png.height; ++y) {
+    for (int y = 0; y < png.Height; ++y) {
       for (int x = 0; x < 16; ++x) {
         if (AlphaAt(png, 16 * d + x, y) > 0) {
           inkLeft = std::min(inkLeft, x);
@@ -154,17 +159,17 @@ TEST(AssetImages, EachDigitStaysInsideItsOwnCell) {
 TEST(AssetImages, DangerLineStrokeIsSolid) {
   const PngImage png = LoadImage("line");
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < png.width; ++x) {
+    for (int x = 0; x < png.Width; ++x) {
       ASSERT_EQ(AlphaAt(png, x, y), 255) << "x " << x << " y " << y;
     }
   }
 }
 
 struct WavInfo {
-  bool ok = false;
-  int format = 0, channels = 0, bits = 0;
-  uint32_t rate = 0;
-  std::vector<int16_t> samples;
+  bool Ok = false;
+  int Format = 0, Channels = 0, Bits = 0;
+  uint32_t Rate = 0;
+  std::vector<int16_t> Samples;
 };
 
 uint32_t Le(const std::vector<uint8_t>& b, size_t at, int bytes) {
@@ -194,22 +199,22 @@ WavInfo ReadWav(const std::string& path) {
       Le(bytes, 4, 4) != bytes.size() - 8 || Le(bytes, 40, 4) != bytes.size() - 44) {
     return info;
   }
-  info.format = static_cast<int>(Le(bytes, 20, 2));
-  info.channels = static_cast<int>(Le(bytes, 22, 2));
-  info.rate = Le(bytes, 24, 4);
-  info.bits = static_cast<int>(Le(bytes, 34, 2));
+  info.Format = static_cast<int>(Le(bytes, 20, 2));
+  info.Channels = static_cast<int>(Le(bytes, 22, 2));
+  info.Rate = Le(bytes, 24, 4);
+  info.Bits = static_cast<int>(Le(bytes, 34, 2));
   for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
-    info.samples.push_back(static_cast<int16_t>(Le(bytes, i, 2)));
+    info.Samples.push_back(static_cast<int16_t>(Le(bytes, i, 2)));
   }
-  info.ok = true;
+  info.Ok = true;
   return info;
 }
 
 TEST(AssetSounds, FormatLengthEndsAndPeak) {
   struct Sound {
-    const char* file;
-    double lengthMs;
-    double peak;
+    const char* File;
+    double LengthMs;
+    double Peak;
   };
   const Sound sounds[] = {
       {"cursor33.wav", 50, 0.35},
@@ -223,24 +228,88 @@ TEST(AssetSounds, FormatLengthEndsAndPeak) {
   };
   std::set<std::string> expected;
   for (const Sound& s : sounds) {
-    expected.insert(s.file);
-    const WavInfo wav = ReadWav(kRepo + "/sound/" + s.file);
-    ASSERT_TRUE(wav.ok) << s.file << " is not a canonical PCM WAV";
-    EXPECT_EQ(wav.format, 1) << s.file;
-    EXPECT_EQ(wav.channels, 1) << s.file;
-    EXPECT_EQ(wav.rate, 44100u) << s.file;
-    EXPECT_EQ(wav.bits, 16) << s.file;
-    ASSERT_FALSE(wav.samples.empty()) << s.file;
-    EXPECT_NEAR(wav.samples.size() * 1000.0 / 44100.0, s.lengthMs, 1.0) << s.file;
-    EXPECT_EQ(wav.samples.front(), 0) << s.file;
-    EXPECT_EQ(wav.samples.back(), 0) << s.file;
+    expected.insert(s.File);
+    const WavInfo wav = ReadWav(RepoDir + "/sound/" + s.File);
+    ASSERT_TRUE(wav.Ok) << s.File << " is not a canonical PCM WAV";
+    EXPECT_EQ(wav.Format, 1) << s.File;
+    EXPECT_EQ(wav.Channels, 1) << s.File;
+    EXPECT_EQ(wav.Rate, 44100u) << s.File;
+    EXPECT_EQ(wav.Bits, 16) << s.File;
+    ASSERT_FALSE(wav.Samples.empty()) << s.File;
+    EXPECT_NEAR(wav.Samples.size() * 1000.0 / 44100.0, s.LengthMs, 1.0) << s.File;
+    EXPECT_EQ(wav.Samples.front(), 0) << s.File;
+    EXPECT_EQ(wav.Samples.back(), 0) << s.File;
     int peak = 0;
-    for (int16_t v : wav.samples) {
+    for (int16_t v : wav.Samples) {
       peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
-    EXPECT_NEAR(peak / 32767.0, s.peak, s.peak * 0.01) << s.file;
+    EXPECT_NEAR(peak / 32767.0, s.Peak, s.Peak * 0.01) << s.File;
   }
-  EXPECT_EQ(FilesIn(kRepo + "/sound"), expected);
+  EXPECT_EQ(FilesIn(RepoDir + "/sound"), expected);
+}
+
+// The score-reset dialogs are drawn at (160, 120), across the bottom of the title's logo: they
+// must leave the logo, its outline and its shadow whole, yet hide the subtitle, the menu, the title
+// cursor at (192, 320) and the controls panel at (200, 224) beneath them.
+TEST(AssetImages, ResetDialogsKeepTheLogoWholeAndHideTheMenu) {
+  constexpr int DialogX = 160;
+  constexpr int DialogY = 120;
+  constexpr int SubtitleTop = 140;  // the logo's ink, outline and shadow all end above this row
+  const PngImage title = LoadImage("title");
+  // The title's background is a vertical gradient with nothing drawn at x 0, so any pixel that
+  // differs from x 0 of its row is ink.
+  auto inkOnTitle = [&](int x, int y) { return RgbaAt(title, x, y) != RgbaAt(title, 0, y); };
+  auto underCursorOrPanel = [](int x, int y) {
+    return (x >= 192 && x < 224 && y >= 320 && y < 352) ||
+           (x >= 200 && x < 440 && y >= 224 && y < 256);
+  };
+  for (const char* name : {"sk", "sk_c"}) {
+    const PngImage dialog = LoadImage(name);
+    int logoCovered = 0;
+    int menuShowing = 0;
+    for (int y = 0; y < dialog.Height; ++y) {
+      for (int x = 0; x < dialog.Width; ++x) {
+        const int screenX = DialogX + x;
+        const int screenY = DialogY + y;
+        const int alpha = AlphaAt(dialog, x, y);
+        if (screenY < SubtitleTop) {
+          logoCovered += inkOnTitle(screenX, screenY) && alpha > 0 ? 1 : 0;
+        } else if (inkOnTitle(screenX, screenY) || underCursorOrPanel(screenX, screenY)) {
+          menuShowing += alpha < 255 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(logoCovered, 0) << name << " covers part of the logo";
+    EXPECT_EQ(menuShowing, 0) << name << " lets the title's menu show through";
+  }
+}
+
+// Scores are drawn over the scoreboard in these places, so there it must be plain background, one
+// colour per row: the digit column, down which the old fifth score drops to the bottom edge while a
+// new one is entered; right of it, where the new score slides in along its row; the final score;
+// the record label.
+TEST(AssetImages, ScoreboardIsPlainWhereverScoresPass) {
+  struct Area {
+    const char* What;
+    int X0, Y0, X1, Y1;  // inclusive
+  };
+  const Area areas[] = {
+      {"the digit column and the old fifth score's way out", 320, 192, 383, 479},
+      {"the card right of the digit column", 384, 192, 411, 349},
+      {"the new score's way in, right of the card", 414, 192, 639, 351},
+      {"the final score", 384, 64, 447, 95},
+      {"the record label", 240, 416, 399, 447},
+  };
+  const PngImage board = LoadImage("scoreboard");
+  for (const Area& area : areas) {
+    int marked = 0;
+    for (int y = area.Y0; y <= area.Y1; ++y) {
+      for (int x = area.X0; x <= area.X1; ++x) {
+        marked += RgbaAt(board, x, y) != RgbaAt(board, area.X0, y) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(marked, 0) << "something is drawn in " << area.What;
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kDefaultFontDir = "/usr/share/fonts/truetype/dejavu";
+const char* const DefaultFontDir = "/usr/share/fonts/truetype/dejavu";
 
 bool MakeDirs(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -33,7 +33,9 @@ std::string IconHeader(const Canvas& icon) {
   const std::vector<uint8_t> rgba = ToRgba8(icon);
   std::string out =
       "// The window icon (resource 102), 32 x 32 RGBA pixels, made by tools/assetgen.\n"
-      "#pragma once\n"
+      "#ifndef KUMORIN_PLATFORM_SDL_WINDOW_ICON_H\n"
+      "#define KUMORIN_PLATFORM_SDL_WINDOW_ICON_H\n"
+      "\n"
       "constexpr int WindowIconWidth = 32;\n"
       "constexpr int WindowIconHeight = 32;\n"
       "// clang-format off\n"
@@ -48,7 +50,7 @@ std::string IconHeader(const Canvas& icon) {
     out += cell;
     out += (i % 16 == 15) ? "\n" : " ";
   }
-  out += "};\n// clang-format on\n";
+  out += "};\n// clang-format on\n\n#endif\n";
   return out;
 }
 
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  const std::string fontDir = argc == 3 ? argv[2] : kDefaultFontDir;
+  const std::string fontDir = argc == 3 ? argv[2] : DefaultFontDir;
   if (!LoadFonts(fontDir)) {
     std::fprintf(stderr, "kumorin_assetgen: cannot load the DejaVu fonts from %s\n",
                  fontDir.c_str());
@@ -85,18 +87,18 @@ int main(int argc, char** argv) {
   UnloadFonts();
   bool ok = problems.empty();
   for (const TextProblem& p : problems) {
-    std::fprintf(stderr, "kumorin_assetgen: %s: %s\n", p.file.c_str(), p.what.c_str());
+    std::fprintf(stderr, "kumorin_assetgen: %s: %s\n", p.File.c_str(), p.What.c_str());
   }
   for (const ImageAsset& image : images) {
-    const std::string path = out + "/image/" + image.file;
-    if (!WritePngRgba(path, image.canvas.width, image.canvas.height, ToRgba8(image.canvas))) {
+    const std::string path = out + "/image/" + image.File;
+    if (!WritePngRgba(path, image.Picture.Width, image.Picture.Height, ToRgba8(image.Picture))) {
       std::fprintf(stderr, "kumorin_assetgen: cannot write %s\n", path.c_str());
       ok = false;
     }
   }
   for (const SoundAsset& sound : SynthesiseSounds()) {
-    const std::string path = out + "/sound/" + sound.file;
-    if (!WriteWav(path, sound.samples)) {
+    const std::string path = out + "/sound/" + sound.File;
+    if (!WriteWav(path, sound.Samples)) {
       std::fprintf(stderr, "kumorin_assetgen: cannot write %s\n", path.c_str());
       ok = false;
     }

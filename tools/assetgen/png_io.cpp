@@ -66,19 +66,19 @@ bool ReadPng(const std::string& path, PngImage& out) {
   }
   png_init_io(png, file.get());
   png_read_info(png, info);
-  out.width = static_cast<int>(png_get_image_width(png, info));
-  out.height = static_cast<int>(png_get_image_height(png, info));
-  out.colourType = png_get_color_type(png, info);
-  out.bitDepth = png_get_bit_depth(png, info);
+  out.Width = static_cast<int>(png_get_image_width(png, info));
+  out.Height = static_cast<int>(png_get_image_height(png, info));
+  out.ColourType = png_get_color_type(png, info);
+  out.BitDepth = png_get_bit_depth(png, info);
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_read_update_info(png, info);
-  out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-  std::vector<png_bytep> rows(out.height);
-  for (int y = 0; y < out.height; ++y) {
-    rows[y] = &out.rgba[static_cast<size_t>(y) * out.width * 4];
+  out.Rgba.assign(static_cast<size_t>(out.Width) * out.Height * 4, 0);
+  std::vector<png_bytep> rows(out.Height);
+  for (int y = 0; y < out.Height; ++y) {
+    rows[y] = &out.Rgba[static_cast<size_t>(y) * out.Width * 4];
   }
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);

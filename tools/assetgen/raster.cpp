@@ -11,20 +11,20 @@ Colour Hex(uint32_t rgb, float alpha) {
 }
 
 Colour Mix(Colour from, Colour to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
-          from.a + (to.a - from.a) * t};
+  return {from.R + (to.R - from.R) * t, from.G + (to.G - from.G) * t, from.B + (to.B - from.B) * t,
+          from.A + (to.A - from.A) * t};
 }
 
 Colour WithAlpha(Colour c, float alpha) {
-  c.a = alpha;
+  c.A = alpha;
   return c;
 }
 
 Canvas MakeCanvas(int width, int height) {
   Canvas c;
-  c.width = width;
-  c.height = height;
-  c.px.assign(static_cast<size_t>(width) * height * 4, 0.0f);
+  c.Width = width;
+  c.Height = height;
+  c.Px.assign(static_cast<size_t>(width) * height * 4, 0.0f);
   return c;
 }
 
@@ -35,15 +35,15 @@ Canvas MakeFilledCanvas(int width, int height, Colour col) {
 }
 
 static bool InCanvas(const Canvas& c, int x, int y) {
-  return x >= 0 && y >= 0 && x < c.width && y < c.height;
+  return x >= 0 && y >= 0 && x < c.Width && y < c.Height;
 }
 
 static size_t PixelIndex(const Canvas& c, int x, int y) {
-  return (static_cast<size_t>(y) * c.width + x) * 4;
+  return (static_cast<size_t>(y) * c.Width + x) * 4;
 }
 
 Colour PixelAt(const Canvas& c, int x, int y) {
-  const float* p = &c.px[PixelIndex(c, x, y)];
+  const float* p = &c.Px[PixelIndex(c, x, y)];
   return {p[0], p[1], p[2], p[3]};
 }
 
@@ -51,28 +51,28 @@ void SetPixel(Canvas& c, int x, int y, Colour col) {
   if (!InCanvas(c, x, y)) {
     return;
   }
-  float* p = &c.px[PixelIndex(c, x, y)];
-  p[0] = col.r;
-  p[1] = col.g;
-  p[2] = col.b;
-  p[3] = col.a;
+  float* p = &c.Px[PixelIndex(c, x, y)];
+  p[0] = col.R;
+  p[1] = col.G;
+  p[2] = col.B;
+  p[3] = col.A;
 }
 
 void BlendPixel(Canvas& c, int x, int y, Colour col, float coverage) {
   if (!InCanvas(c, x, y)) {
     return;
   }
-  const float sa = std::clamp(col.a * coverage, 0.0f, 1.0f);
+  const float sa = std::clamp(col.A * coverage, 0.0f, 1.0f);
   if (sa <= 0.0f) {
     return;
   }
-  float* p = &c.px[PixelIndex(c, x, y)];
+  float* p = &c.Px[PixelIndex(c, x, y)];
   const float da = p[3];
   const float keep = da * (1.0f - sa);
   const float outA = sa + keep;
-  p[0] = (col.r * sa + p[0] * keep) / outA;
-  p[1] = (col.g * sa + p[1] * keep) / outA;
-  p[2] = (col.b * sa + p[2] * keep) / outA;
+  p[0] = (col.R * sa + p[0] * keep) / outA;
+  p[1] = (col.G * sa + p[1] * keep) / outA;
+  p[2] = (col.B * sa + p[2] * keep) / outA;
   p[3] = outA;
 }
 
@@ -93,39 +93,40 @@ void ReplaceRect(Canvas& c, int x0, int y0, int x1, int y1, Colour col) {
 }
 
 void FillVerticalGradient(Canvas& c, Colour top, Colour bottom) {
-  for (int y = 0; y < c.height; ++y) {
-    const float t = c.height > 1 ? static_cast<float>(y) / (c.height - 1) : 0.0f;
-    ReplaceRect(c, 0, y, c.width - 1, y, Mix(top, bottom, t));
+  for (int y = 0; y < c.Height; ++y) {
+    const float t = c.Height > 1 ? static_cast<float>(y) / (c.Height - 1) : 0.0f;
+    ReplaceRect(c, 0, y, c.Width - 1, y, Mix(top, bottom, t));
   }
 }
 
-static constexpr int kSamples = 4;
+static constexpr int SamplesPerAxis = 4;
 
 static float SampleCoverage(int px, int py, const std::function<bool(float, float)>& inside) {
   int hits = 0;
-  for (int sy = 0; sy < kSamples; ++sy) {
-    for (int sx = 0; sx < kSamples; ++sx) {
-      hits += inside(px + (sx + 0.5f) / kSamples, py + (sy + 0.5f) / kSamples) ? 1 : 0;
+  for (int sy = 0; sy < SamplesPerAxis; ++sy) {
+    for (int sx = 0; sx < SamplesPerAxis; ++sx) {
+      hits += inside(px + (sx + 0.5f) / SamplesPerAxis, py + (sy + 0.5f) / SamplesPerAxis) ? 1 : 0;
     }
   }
-  return hits / float(kSamples * kSamples);
+  return hits / float(SamplesPerAxis * SamplesPerAxis);
 }
 
 static Mask EmptyMask(Box bounds) {
   Mask m;
-  m.left = bounds.x0;
-  m.top = bounds.y0;
-  m.width = std::max(0, bounds.x1 - bounds.x0 + 1);
-  m.height = std::max(0, bounds.y1 - bounds.y0 + 1);
-  m.a.assign(static_cast<size_t>(m.width) * m.height, 0.0f);
+  m.Left = bounds.X0;
+  m.Top = bounds.Y0;
+  m.Width = std::max(0, bounds.X1 - bounds.X0 + 1);
+  m.Height = std::max(0, bounds.Y1 - bounds.Y0 + 1);
+  m.Coverage.assign(static_cast<size_t>(m.Width) * m.Height, 0.0f);
   return m;
 }
 
 Mask CoverageMask(Box bounds, const std::function<bool(float, float)>& inside) {
   Mask m = EmptyMask(bounds);
-  for (int y = 0; y < m.height; ++y) {
-    for (int x = 0; x < m.width; ++x) {
-      m.a[static_cast<size_t>(y) * m.width + x] = SampleCoverage(m.left + x, m.top + y, inside);
+  for (int y = 0; y < m.Height; ++y) {
+    for (int x = 0; x < m.Width; ++x) {
+      m.Coverage[static_cast<size_t>(y) * m.Width + x] =
+          SampleCoverage(m.Left + x, m.Top + y, inside);
     }
   }
   return m;
@@ -163,40 +164,40 @@ Mask RoundedRectMask(float x0, float y0, float x1, float y1, float radius) {
   const auto inside = [&](float x, float y) {
     return InsideRoundedRect(x, y, x0, y0, x1, y1, radius);
   };
-  for (int y = 0; y < m.height; ++y) {
-    for (int x = 0; x < m.width; ++x) {
+  for (int y = 0; y < m.Height; ++y) {
+    for (int x = 0; x < m.Width; ++x) {
       // Pixels wholly inside the cross that the rounded corners leave need no sampling.
-      const float px = static_cast<float>(m.left + x);
-      const float py = static_cast<float>(m.top + y);
+      const float px = static_cast<float>(m.Left + x);
+      const float py = static_cast<float>(m.Top + y);
       const bool inX = px >= x0 && px + 1 <= x1;
       const bool inY = py >= y0 && py + 1 <= y1;
       const bool solid = (inX && py >= y0 + radius && py + 1 <= y1 - radius) ||
                          (inY && px >= x0 + radius && px + 1 <= x1 - radius);
-      m.a[static_cast<size_t>(y) * m.width + x] =
-          solid ? 1.0f : SampleCoverage(m.left + x, m.top + y, inside);
+      m.Coverage[static_cast<size_t>(y) * m.Width + x] =
+          solid ? 1.0f : SampleCoverage(m.Left + x, m.Top + y, inside);
     }
   }
   return m;
 }
 
 static float MaskAt(const Mask& m, int x, int y) {
-  if (x < 0 || y < 0 || x >= m.width || y >= m.height) {
+  if (x < 0 || y < 0 || x >= m.Width || y >= m.Height) {
     return 0.0f;
   }
-  return m.a[static_cast<size_t>(y) * m.width + x];
+  return m.Coverage[static_cast<size_t>(y) * m.Width + x];
 }
 
 Mask DilateMask(const Mask& m, int radius) {
   Mask out;
-  out.left = m.left - radius;
-  out.top = m.top - radius;
-  out.width = m.width + 2 * radius;
-  out.height = m.height + 2 * radius;
-  out.a.assign(static_cast<size_t>(out.width) * out.height, 0.0f);
+  out.Left = m.Left - radius;
+  out.Top = m.Top - radius;
+  out.Width = m.Width + 2 * radius;
+  out.Height = m.Height + 2 * radius;
+  out.Coverage.assign(static_cast<size_t>(out.Width) * out.Height, 0.0f);
   // A disc that keeps the diagonal corners rounded: (2, 1) belongs to radius 2, (2, 2) does not.
   const int reach = radius * radius + radius;
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
+  for (int y = 0; y < out.Height; ++y) {
+    for (int x = 0; x < out.Width; ++x) {
       float best = 0.0f;
       for (int dy = -radius; dy <= radius; ++dy) {
         for (int dx = -radius; dx <= radius; ++dx) {
@@ -205,27 +206,27 @@ Mask DilateMask(const Mask& m, int radius) {
           }
         }
       }
-      out.a[static_cast<size_t>(y) * out.width + x] = best;
+      out.Coverage[static_cast<size_t>(y) * out.Width + x] = best;
     }
   }
   return out;
 }
 
 Mask ShiftMask(Mask m, int dx, int dy) {
-  m.left += dx;
-  m.top += dy;
+  m.Left += dx;
+  m.Top += dy;
   return m;
 }
 
 Box MaskInkBox(const Mask& m) {
-  Box b{m.left + m.width, m.top + m.height, m.left - 1, m.top - 1};
-  for (int y = 0; y < m.height; ++y) {
-    for (int x = 0; x < m.width; ++x) {
+  Box b{m.Left + m.Width, m.Top + m.Height, m.Left - 1, m.Top - 1};
+  for (int y = 0; y < m.Height; ++y) {
+    for (int x = 0; x < m.Width; ++x) {
       if (MaskAt(m, x, y) > 0.0f) {
-        b.x0 = std::min(b.x0, m.left + x);
-        b.x1 = std::max(b.x1, m.left + x);
-        b.y0 = std::min(b.y0, m.top + y);
-        b.y1 = std::max(b.y1, m.top + y);
+        b.X0 = std::min(b.X0, m.Left + x);
+        b.X1 = std::max(b.X1, m.Left + x);
+        b.Y0 = std::min(b.Y0, m.Top + y);
+        b.Y1 = std::max(b.Y1, m.Top + y);
       }
     }
   }
@@ -233,9 +234,9 @@ Box MaskInkBox(const Mask& m) {
 }
 
 void DrawMask(Canvas& c, const Mask& m, Colour col) {
-  for (int y = 0; y < m.height; ++y) {
-    for (int x = 0; x < m.width; ++x) {
-      BlendPixel(c, m.left + x, m.top + y, col, MaskAt(m, x, y));
+  for (int y = 0; y < m.Height; ++y) {
+    for (int x = 0; x < m.Width; ++x) {
+      BlendPixel(c, m.Left + x, m.Top + y, col, MaskAt(m, x, y));
     }
   }
 }
@@ -270,18 +271,18 @@ void FillHiddenColoursFromNearest(Canvas& c) {
   // Breadth-first from every visible pixel: each hidden pixel copies the first visible
   // neighbour that reaches it, which is a city-block nearest pixel.
   bool anyHidden = false;
-  for (size_t i = 3; i < c.px.size() && !anyHidden; i += 4) {
-    anyHidden = c.px[i] <= 0.0f;
+  for (size_t i = 3; i < c.Px.size() && !anyHidden; i += 4) {
+    anyHidden = c.Px[i] <= 0.0f;
   }
   if (!anyHidden) {
     return;
   }
-  std::vector<char> done(static_cast<size_t>(c.width) * c.height, 0);
+  std::vector<char> done(static_cast<size_t>(c.Width) * c.Height, 0);
   std::deque<std::pair<int, int>> queue;
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      if (c.px[PixelIndex(c, x, y) + 3] > 0.0f) {
-        done[static_cast<size_t>(y) * c.width + x] = 1;
+  for (int y = 0; y < c.Height; ++y) {
+    for (int x = 0; x < c.Width; ++x) {
+      if (c.Px[PixelIndex(c, x, y) + 3] > 0.0f) {
+        done[static_cast<size_t>(y) * c.Width + x] = 1;
         queue.emplace_back(x, y);
       }
     }
@@ -291,15 +292,15 @@ void FillHiddenColoursFromNearest(Canvas& c) {
   while (!queue.empty()) {
     const auto [x, y] = queue.front();
     queue.pop_front();
-    const float* from = &c.px[PixelIndex(c, x, y)];
+    const float* from = &c.Px[PixelIndex(c, x, y)];
     for (int k = 0; k < 4; ++k) {
       const int nx = x + dx[k];
       const int ny = y + dy[k];
-      if (!InCanvas(c, nx, ny) || done[static_cast<size_t>(ny) * c.width + nx]) {
+      if (!InCanvas(c, nx, ny) || done[static_cast<size_t>(ny) * c.Width + nx]) {
         continue;
       }
-      done[static_cast<size_t>(ny) * c.width + nx] = 1;
-      float* to = &c.px[PixelIndex(c, nx, ny)];
+      done[static_cast<size_t>(ny) * c.Width + nx] = 1;
+      float* to = &c.Px[PixelIndex(c, nx, ny)];
       to[0] = from[0];
       to[1] = from[1];
       to[2] = from[2];
@@ -310,28 +311,28 @@ void FillHiddenColoursFromNearest(Canvas& c) {
 }
 
 Canvas FlipHorizontal(const Canvas& c) {
-  Canvas out = MakeCanvas(c.width, c.height);
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      SetPixel(out, c.width - 1 - x, y, PixelAt(c, x, y));
+  Canvas out = MakeCanvas(c.Width, c.Height);
+  for (int y = 0; y < c.Height; ++y) {
+    for (int x = 0; x < c.Width; ++x) {
+      SetPixel(out, c.Width - 1 - x, y, PixelAt(c, x, y));
     }
   }
   return out;
 }
 
 Canvas FlipVertical(const Canvas& c) {
-  Canvas out = MakeCanvas(c.width, c.height);
-  for (int y = 0; y < c.height; ++y) {
-    for (int x = 0; x < c.width; ++x) {
-      SetPixel(out, x, c.height - 1 - y, PixelAt(c, x, y));
+  Canvas out = MakeCanvas(c.Width, c.Height);
+  for (int y = 0; y < c.Height; ++y) {
+    for (int x = 0; x < c.Width; ++x) {
+      SetPixel(out, x, c.Height - 1 - y, PixelAt(c, x, y));
     }
   }
   return out;
 }
 
 void Composite(Canvas& dst, const Canvas& src, int dx, int dy, float opacity) {
-  for (int y = 0; y < src.height; ++y) {
-    for (int x = 0; x < src.width; ++x) {
+  for (int y = 0; y < src.Height; ++y) {
+    for (int x = 0; x < src.Width; ++x) {
       BlendPixel(dst, dx + x, dy + y, PixelAt(src, x, y), opacity);
     }
   }
@@ -342,17 +343,17 @@ static uint8_t ToByte(float v) {
 }
 
 std::vector<uint8_t> ToRgba8(const Canvas& c) {
-  std::vector<uint8_t> out(c.px.size());
-  for (size_t i = 0; i < c.px.size(); ++i) {
-    out[i] = ToByte(c.px[i]);
+  std::vector<uint8_t> out(c.Px.size());
+  for (size_t i = 0; i < c.Px.size(); ++i) {
+    out[i] = ToByte(c.Px[i]);
   }
   return out;
 }
 
 Canvas FromRgba8(int width, int height, const std::vector<uint8_t>& rgba) {
   Canvas c = MakeCanvas(width, height);
-  for (size_t i = 0; i < c.px.size() && i < rgba.size(); ++i) {
-    c.px[i] = rgba[i] / 255.0f;
+  for (size_t i = 0; i < c.Px.size() && i < rgba.size(); ++i) {
+    c.Px[i] = rgba[i] / 255.0f;
   }
   return c;
 }

@@ -1,5 +1,6 @@
 // Float RGBA canvases, coverage masks and the shape primitives the asset tools draw with.
-#pragma once
+#ifndef KUMORIN_TOOLS_ASSETGEN_RASTER_H
+#define KUMORIN_TOOLS_ASSETGEN_RASTER_H
 
 #include <cstdint>
 #include <functional>
@@ -7,7 +8,7 @@
 
 // Straight (not premultiplied) colour, every channel in 0..1.
 struct Colour {
-  float r = 0, g = 0, b = 0, a = 1;
+  float R = 0, G = 0, B = 0, A = 1;
 };
 
 Colour Hex(uint32_t rgb, float alpha = 1.0f);
@@ -15,22 +16,22 @@ Colour Mix(Colour from, Colour to, float t);
 Colour WithAlpha(Colour c, float alpha);
 
 struct Canvas {
-  int width = 0;
-  int height = 0;
-  std::vector<float> px;  // RGBA per pixel, row-major
+  int Width = 0;
+  int Height = 0;
+  std::vector<float> Px;  // RGBA per pixel, row-major
 };
 
 // A coverage mask placed at (left, top) in the coordinates of whatever it is drawn on.
 struct Mask {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<float> a;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::vector<float> Coverage;
 };
 
-struct Box {  // inclusive pixel bounds; empty when x1 < x0
-  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+struct Box {  // inclusive pixel bounds; empty when X1 < X0
+  int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;
 };
 
 Canvas MakeCanvas(int width, int height);
@@ -72,3 +73,5 @@ Canvas FlipVertical(const Canvas& c);
 void Composite(Canvas& dst, const Canvas& src, int dx, int dy, float opacity = 1.0f);
 std::vector<uint8_t> ToRgba8(const Canvas& c);
 Canvas FromRgba8(int width, int height, const std::vector<uint8_t>& rgba);
+
+#endif

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double TwoPi = 6.283185307179586;
 
-int SamplesFor(double ms) { return static_cast<int>(std::lround(ms * kSampleRate / 1000.0)); }
-double TimeMs(int i) { return i * 1000.0 / kSampleRate; }
+int SamplesFor(double ms) { return static_cast<int>(std::lround(ms * SampleRate / 1000.0)); }
+double TimeMs(int i) { return i * 1000.0 / SampleRate; }
 
 // Linear rise over attackMs, exponential decay after it, linear fade to exactly 0 at the end.
 double Envelope(double tMs, double attackMs, double tauMs, double fadeMs, double lengthMs) {
@@ -28,22 +28,22 @@ double FadeOut(double tMs, double fadeMs, double lengthMs) {
 }
 
 struct Noise {
-  uint32_t state;
+  uint32_t State;
   double Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state / 2147483647.5 - 1.0;
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    return State / 2147483647.5 - 1.0;
   }
 };
 
 struct LowPass {
-  double a;
-  double y = 0.0;
-  explicit LowPass(double cutoffHz) : a(1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate)) {}
+  double Coefficient;
+  double Output = 0.0;
+  explicit LowPass(double cutoffHz) : Coefficient(1.0 - std::exp(-TwoPi * cutoffHz / SampleRate)) {}
   double Step(double x) {
-    y += a * (x - y);
-    return y;
+    Output += Coefficient * (x - Output);
+    return Output;
   }
 };
 
@@ -82,14 +82,14 @@ std::vector<int16_t> Cursor() {
   return Quantise(Render(len,
                          [&](int, double t) {
                            const double v = std::sin(phase) + std::sin(3 * phase) / 3.0;
-                           phase += kTwoPi * 1320.0 / kSampleRate;
+                           phase += TwoPi * 1320.0 / SampleRate;
                            return v * Envelope(t, 1, 14, 5, len);
                          }),
                   0.35);
 }
 
 double Triangle(double phase) {
-  const double p = std::fmod(phase / kTwoPi, 1.0);
+  const double p = std::fmod(phase / TwoPi, 1.0);
   return 4.0 * std::abs(p - 0.5) - 1.0;
 }
 
@@ -99,7 +99,7 @@ std::vector<int16_t> Fall() {
   return Quantise(Render(len,
                          [&](int, double t) {
                            const double v = Triangle(phase) + 0.3 * std::sin(2 * phase);
-                           phase += kTwoPi * SweepHz(1400, 420, t, len) / kSampleRate;
+                           phase += TwoPi * SweepHz(1400, 420, t, len) / SampleRate;
                            return v * Envelope(t, 2, 90, 15, len);
                          }),
                   0.45);
@@ -115,7 +115,7 @@ std::vector<int16_t> Finger() {
                            const double n = noise.Next();
                            const double click = (n - lp.Step(n)) * std::exp(-t / 4.0);
                            const double tone = std::sin(phase) * std::exp(-t / 9.0);
-                           phase += kTwoPi * 1900.0 / kSampleRate;
+                           phase += TwoPi * 1900.0 / SampleRate;
                            const double attack = std::min(1.0, t / 0.5);
                            return (0.6 * click + 0.5 * tone) * attack * FadeOut(t, 5, len);
                          }),
@@ -128,7 +128,7 @@ std::vector<int16_t> Turn() {
   return Quantise(Render(len,
                          [&](int, double t) {
                            const double v = std::sin(phase) + 0.25 * std::sin(2 * phase);
-                           phase += kTwoPi * SweepHz(520, 1040, t, len) / kSampleRate;
+                           phase += TwoPi * SweepHz(520, 1040, t, len) / SampleRate;
                            return v * Envelope(t, 2, 30, 8, len);
                          }),
                   0.35);
@@ -142,7 +142,7 @@ std::vector<int16_t> Bell() {
                          [&](int i, double t) {
                            double v = 0;
                            for (int k = 0; k < 4; ++k) {
-                             v += weights[k] * std::sin(kTwoPi * freqs[k] * i / kSampleRate);
+                             v += weights[k] * std::sin(TwoPi * freqs[k] * i / SampleRate);
                            }
                            return v * Envelope(t, 2, 90, 20, len);
                          }),
@@ -162,9 +162,9 @@ std::vector<int16_t> Rumble() {
   }
   return Quantise(Render(len,
                          [&](int i, double t) {
-                           const double s = i / static_cast<double>(kSampleRate);
-                           const double v = rumble[i] / largest + 0.35 * std::sin(kTwoPi * 48 * s);
-                           const double roll = 0.7 + 0.3 * std::sin(kTwoPi * 13 * s);
+                           const double s = i / static_cast<double>(SampleRate);
+                           const double v = rumble[i] / largest + 0.35 * std::sin(TwoPi * 48 * s);
+                           const double roll = 0.7 + 0.3 * std::sin(TwoPi * 13 * s);
                            double env = 1.0;
                            if (t < 15) {
                              env = t / 15;
@@ -186,7 +186,7 @@ std::vector<int16_t> Door() {
                            const double n = noise.Next();
                            const double band = high.Step(n) - low.Step(n);
                            const double thump =
-                               0.7 * std::sin(kTwoPi * 140 * i / kSampleRate) * std::exp(-t / 25);
+                               0.7 * std::sin(TwoPi * 140 * i / SampleRate) * std::exp(-t / 25);
                            const double click = 0.6 * n * std::exp(-t / 2.5);
                            const double slideEnv = t < 20 ? t / 20 : std::exp(-(t - 20) / 60);
                            return (thump + click + 0.45 * band * slideEnv) * FadeOut(t, 10, len);
@@ -202,11 +202,11 @@ std::vector<int16_t> Chime() {
                          [&](int, double t) {
                            double v = 0.55 * (std::sin(phase1) + 0.3 * std::sin(2 * phase1)) *
                                       Envelope(t, 2, 70, 0.001, 1e9);
-                           phase1 += kTwoPi * 1318.5 / kSampleRate;
+                           phase1 += TwoPi * 1318.5 / SampleRate;
                            if (t >= 90) {
                              v += 0.7 * (std::sin(phase2) + 0.3 * std::sin(2 * phase2)) *
                                   Envelope(t - 90, 2, 140, 0.001, 1e9);
-                             phase2 += kTwoPi * 1975.5 / kSampleRate;
+                             phase2 += TwoPi * 1975.5 / SampleRate;
                            }
                            return v * FadeOut(t, 20, len);
                          }),
@@ -246,8 +246,8 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples) {
   PutLe(out, 16, 4);
   PutLe(out, 1, 2);  // PCM
   PutLe(out, 1, 2);  // mono
-  PutLe(out, kSampleRate, 4);
-  PutLe(out, kSampleRate * 2, 4);
+  PutLe(out, SampleRate, 4);
+  PutLe(out, SampleRate * 2, 4);
   PutLe(out, 2, 2);
   PutLe(out, 16, 2);
   PutTag(out, "data");

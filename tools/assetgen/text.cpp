@@ -9,15 +9,15 @@
 
 namespace {
 
-const Colour kInk = Hex(0x060A14);
+const Colour Ink = Hex(0x060A14);
 
-FT_Library gLibrary = nullptr;
-FT_Face gFaces[3] = {nullptr, nullptr, nullptr};
+FT_Library FreeType = nullptr;
+FT_Face Faces[3] = {nullptr, nullptr, nullptr};
 
 FT_Face FaceFor(const TextStyle& style) {
-  FT_Face face = gFaces[static_cast<int>(style.face)];
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.px));
-  FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(style.xScale * 65536.0f)), 0, 0, 0x10000};
+  FT_Face face = Faces[style.Face];
+  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(style.Px));
+  FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(style.XScale * 65536.0f)), 0, 0, 0x10000};
   FT_Set_Transform(face, &matrix, nullptr);
   return face;
 }
@@ -64,10 +64,10 @@ int LayOut(const TextStyle& style, const std::string& utf8, Visit visit) {
 }
 
 Mask EffectMask(const TextStyle& style, const Mask& glyphs) {
-  if (style.outline > 0) {
-    return DilateMask(glyphs, style.outline);
+  if (style.Outline > 0) {
+    return DilateMask(glyphs, style.Outline);
   }
-  if (style.shadow) {
+  if (style.Shadow) {
     return ShiftMask(glyphs, 1, 1);
   }
   return Mask{};
@@ -76,13 +76,13 @@ Mask EffectMask(const TextStyle& style, const Mask& glyphs) {
 }  // namespace
 
 bool LoadFonts(const std::string& fontDir) {
-  if (FT_Init_FreeType(&gLibrary) != 0) {
+  if (FT_Init_FreeType(&FreeType) != 0) {
     return false;
   }
   const char* files[3] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"};
   for (int i = 0; i < 3; ++i) {
     const std::string path = fontDir + "/" + files[i];
-    if (FT_New_Face(gLibrary, path.c_str(), 0, &gFaces[i]) != 0) {
+    if (FT_New_Face(FreeType, path.c_str(), 0, &Faces[i]) != 0) {
       return false;
     }
   }
@@ -90,15 +90,15 @@ bool LoadFonts(const std::string& fontDir) {
 }
 
 void UnloadFonts() {
-  for (FT_Face& face : gFaces) {
+  for (FT_Face& face : Faces) {
     if (face) {
       FT_Done_Face(face);
       face = nullptr;
     }
   }
-  if (gLibrary) {
-    FT_Done_FreeType(gLibrary);
-    gLibrary = nullptr;
+  if (FreeType) {
+    FT_Done_FreeType(FreeType);
+    FreeType = nullptr;
   }
 }
 
@@ -119,17 +119,17 @@ Mask TextMask(const TextStyle& style, const std::string& utf8, int x, int baseli
     any = true;
   });
   Mask m;
-  m.left = x + ink.x0;
-  m.top = baseline + ink.y0;
-  m.width = any ? ink.x1 - ink.x0 + 1 : 0;
-  m.height = any ? ink.y1 - ink.y0 + 1 : 0;
-  m.a.assign(static_cast<size_t>(m.width) * m.height, 0.0f);
+  m.Left = x + ink.X0;
+  m.Top = baseline + ink.Y0;
+  m.Width = any ? ink.X1 - ink.X0 + 1 : 0;
+  m.Height = any ? ink.Y1 - ink.Y0 + 1 : 0;
+  m.Coverage.assign(static_cast<size_t>(m.Width) * m.Height, 0.0f);
   LayOut(style, utf8, [&](const FT_Bitmap& bm, int left, int top) {
     for (unsigned row = 0; row < bm.rows; ++row) {
       for (unsigned col = 0; col < bm.width; ++col) {
-        const int mx = left + static_cast<int>(col) - ink.x0;
-        const int my = top + static_cast<int>(row) - ink.y0;
-        float& dst = m.a[static_cast<size_t>(my) * m.width + mx];
+        const int mx = left + static_cast<int>(col) - ink.X0;
+        const int my = top + static_cast<int>(row) - ink.Y0;
+        float& dst = m.Coverage[static_cast<size_t>(my) * m.Width + mx];
         dst = std::max(dst, bm.buffer[row * bm.pitch + col] / 255.0f);
       }
     }
@@ -141,7 +141,7 @@ Box TextInkBox(const TextStyle& style, const std::string& utf8, int x, int basel
   const Mask glyphs = TextMask(style, utf8, x, baseline);
   const Mask effect = EffectMask(style, glyphs);
   Box box = MaskInkBox(glyphs);
-  if (effect.width > 0) {
+  if (effect.Width > 0) {
     box = UniteBoxes(box, MaskInkBox(effect));
   }
   return box;
@@ -151,11 +151,11 @@ Box DrawText(Canvas& c, const TextStyle& style, const std::string& utf8, int x, 
   const Mask glyphs = TextMask(style, utf8, x, baseline);
   const Mask effect = EffectMask(style, glyphs);
   Box box = MaskInkBox(glyphs);
-  if (effect.width > 0) {
-    DrawMask(c, effect, kInk);
+  if (effect.Width > 0) {
+    DrawMask(c, effect, Ink);
     box = UniteBoxes(box, MaskInkBox(effect));
   }
-  DrawMask(c, glyphs, style.colour);
+  DrawMask(c, glyphs, style.Fill);
   return box;
 }
 
@@ -173,7 +173,7 @@ Box DrawTextRight(Canvas& c, const TextStyle& style, const std::string& utf8, in
 int RunsAdvance(const std::vector<TextRun>& runs) {
   int total = 0;
   for (const TextRun& run : runs) {
-    total += TextAdvance(run.style, run.text) + run.gapAfter;
+    total += TextAdvance(run.Style, run.Text) + run.GapAfter;
   }
   return total;
 }
@@ -182,12 +182,12 @@ Box DrawRuns(Canvas& c, const std::vector<TextRun>& runs, int x, int baseline) {
   Box box{0, 0, -1, -1};
   bool any = false;
   for (const TextRun& run : runs) {
-    const Box b = DrawText(c, run.style, run.text, x, baseline);
-    if (b.x1 >= b.x0) {
+    const Box b = DrawText(c, run.Style, run.Text, x, baseline);
+    if (b.X1 >= b.X0) {
       box = any ? UniteBoxes(box, b) : b;
       any = true;
     }
-    x += TextAdvance(run.style, run.text) + run.gapAfter;
+    x += TextAdvance(run.Style, run.Text) + run.GapAfter;
   }
   return box;
 }
@@ -198,11 +198,11 @@ Box DrawRunsCentred(Canvas& c, const std::vector<TextRun>& runs, float centreX, 
 }
 
 Box UniteBoxes(Box a, Box b) {
-  if (a.x1 < a.x0) {
+  if (a.X1 < a.X0) {
     return b;
   }
-  if (b.x1 < b.x0) {
+  if (b.X1 < b.X0) {
     return a;
   }
-  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};
 }

@@ -1,27 +1,28 @@
 // Text set with FreeType in the DejaVu faces, as coverage masks with shadows and outlines.
-#pragma once
+#ifndef KUMORIN_TOOLS_ASSETGEN_TEXT_H
+#define KUMORIN_TOOLS_ASSETGEN_TEXT_H
 
 #include <string>
 #include <vector>
 
 #include "raster.h"
 
-enum class FontFace { Regular, Bold, MonoBold };
+enum FontFace { FaceRegular, FaceBold, FaceMonoBold };
 
 struct TextStyle {
-  FontFace face = FontFace::Regular;
-  int px = 16;  // em size in pixels
-  Colour colour;
-  int outline = 0;      // INK outline radius in px, 0 for none
-  bool shadow = false;  // 1-px INK drop shadow at (+1, +1)
-  float xScale = 1.0f;  // horizontal squeeze applied by the rasteriser
+  FontFace Face = FaceRegular;
+  int Px = 16;  // em size in pixels
+  Colour Fill;
+  int Outline = 0;      // INK outline radius in px, 0 for none
+  bool Shadow = false;  // 1-px INK drop shadow at (+1, +1)
+  float XScale = 1.0f;  // horizontal squeeze applied by the rasteriser
 };
 
 // One run of a line that mixes styles, e.g. a key name followed by what it does.
 struct TextRun {
-  TextStyle style;
-  std::string text;
-  int gapAfter = 0;  // extra pixels after the run
+  TextStyle Style;
+  std::string Text;
+  int GapAfter = 0;  // extra pixels after the run
 };
 
 bool LoadFonts(const std::string& fontDir);
@@ -44,3 +45,5 @@ Box DrawRuns(Canvas& c, const std::vector<TextRun>& runs, int x, int baseline);
 Box DrawRunsCentred(Canvas& c, const std::vector<TextRun>& runs, float centreX, int baseline);
 
 Box UniteBoxes(Box a, Box b);
+
+#endif

@@ -9,16 +9,16 @@
 
 namespace {
 
-std::map<std::string, Canvas> gImages;
-bool gMissing = false;
+std::map<std::string, Canvas> Images;
+bool AnyMissing = false;
 
 const Canvas& Image(const std::string& name) {
-  static const Canvas kEmpty;
-  const auto it = gImages.find(name);
-  if (it == gImages.end()) {
+  static const Canvas Empty;
+  const auto it = Images.find(name);
+  if (it == Images.end()) {
     std::fprintf(stderr, "kumorin_preview: no image %s\n", name.c_str());
-    gMissing = true;
-    return kEmpty;
+    AnyMissing = true;
+    return Empty;
   }
   return it->second;
 }
@@ -36,7 +36,7 @@ bool LoadImages(const std::string& dir) {
       std::fprintf(stderr, "kumorin_preview: cannot read %s/%s.png\n", dir.c_str(), name);
       return false;
     }
-    gImages[name] = FromRgba8(png.width, png.height, png.rgba);
+    Images[name] = FromRgba8(png.Width, png.Height, png.Rgba);
   }
   return true;
 }
@@ -50,7 +50,7 @@ void Draw(Canvas& screen, const std::string& name, int x, int y, float opacity =
 
 void DrawDigit(Canvas& screen, int digit, int x, int y) {
   const Canvas& digits = Image("number");
-  if (digits.width < 160) {
+  if (digits.Width < 160) {
     return;
   }
   Canvas cell = MakeCanvas(16, 32);
@@ -71,7 +71,7 @@ void DrawNumber(Canvas& screen, int value, int x, int y) {
 
 bool Save(const Canvas& screen, const std::string& dir, const std::string& name) {
   const std::string path = dir + "/" + name + ".png";
-  if (!WritePngRgba(path, screen.width, screen.height, ToRgba8(screen))) {
+  if (!WritePngRgba(path, screen.Width, screen.Height, ToRgba8(screen))) {
     std::fprintf(stderr, "kumorin_preview: cannot write %s\n", path.c_str());
     return false;
   }
@@ -79,21 +79,21 @@ bool Save(const Canvas& screen, const std::string& dir, const std::string& name)
 }
 
 struct Cell {
-  int row, col;
+  int Row, Column;
 };
 
 // Landed blocks with a gap in every row, and a T piece rising from the bottom.
-const std::vector<Cell> kLanded = {{1, 2}, {1, 3},  {1, 4},  {1, 6},  {1, 7}, {1, 8}, {1, 9},
-                                   {2, 2}, {2, 3},  {2, 4},  {2, 5},  {2, 6}, {2, 8}, {2, 9},
-                                   {3, 3}, {3, 4},  {3, 5},  {3, 6},  {3, 7}, {3, 8}, {4, 5},
-                                   {4, 6}, {12, 4}, {13, 4}, {13, 5}, {13, 6}};
+const std::vector<Cell> Landed = {{1, 2}, {1, 3},  {1, 4},  {1, 6},  {1, 7}, {1, 8}, {1, 9},
+                                  {2, 2}, {2, 3},  {2, 4},  {2, 5},  {2, 6}, {2, 8}, {2, 9},
+                                  {3, 3}, {3, 4},  {3, 5},  {3, 6},  {3, 7}, {3, 8}, {4, 5},
+                                  {4, 6}, {12, 4}, {13, 4}, {13, 5}, {13, 6}};
 
 void DrawPlay(Canvas& screen, const std::string& badge, const std::vector<int>& clearedRows,
               int dangerLine) {
   Draw(screen, "stage", 0, 0);
   Draw(screen, badge, 464, 352);
-  for (const Cell& cell : kLanded) {
-    Draw(screen, "block-face", 32 * cell.col, 32 * cell.row);
+  for (const Cell& cell : Landed) {
+    Draw(screen, "block-face", 32 * cell.Column, 32 * cell.Row);
   }
   for (int row : clearedRows) {
     for (int k = 0; k < 20; ++k) {
@@ -105,10 +105,45 @@ void DrawPlay(Canvas& screen, const std::string& badge, const std::vector<int>& 
 
 void DrawScoreDigits(Canvas& screen, int score) { DrawNumber(screen, score, 480, 384); }
 
+const int TableScores[5] = {900, 500, 400, 300, 200};
+
 void DrawTable(Canvas& screen) {
-  const int table[5] = {900, 500, 400, 300, 200};
   for (int i = 0; i < 5; ++i) {
-    DrawNumber(screen, table[i], 320, 192 + 32 * i);
+    DrawNumber(screen, TableScores[i], 320, 192 + 32 * i);
+  }
+}
+
+// A new score entering the table at `rank` (1..5), `frame` frames (1..32) into the animation: the
+// rows from the rank down make room a pixel a frame, the old fifth drops 5 px a frame out of view
+// and the new score slides in from the right 10 px a frame.
+void DrawInsertFrame(Canvas& screen, int score, int rank, int frame) {
+  Draw(screen, "scoreboard", 0, 0);
+  DrawNumber(screen, score, 384, 64);
+  for (int i = 0; i < 5; ++i) {
+    int y = 192 + 32 * i;
+    if (i == 4) {
+      y += 5 * frame;
+    } else if (i >= rank - 1) {
+      y += frame;
+    }
+    DrawNumber(screen, TableScores[i], 320, y);
+  }
+  DrawNumber(screen, score, 640 - 10 * frame, 160 + 32 * rank);
+}
+
+// The slide from the results to the title at slide position x (840 down to 200), after a new
+// score entered the table at `rank`.
+void DrawSlideToTitleFrame(Canvas& screen, int score, int rank, int x) {
+  Draw(screen, "scoreboard", x - 840, 0);
+  Draw(screen, "kousin", x - 600, 416);
+  Draw(screen, "title", x - 200, 0);
+  Draw(screen, "cursor", x - 8, 288);
+  Draw(screen, "s_setu", x, 224);
+  Draw(screen, "Tstart", x - 40, 416);
+  DrawNumber(screen, score, x - 456, 64);
+  for (int i = 0; i < 5; ++i) {
+    const int entered = i < rank - 1 ? TableScores[i] : i == rank - 1 ? score : TableScores[i - 1];
+    DrawNumber(screen, entered, x - 520, 192 + 32 * i);
   }
 }
 
@@ -246,6 +281,16 @@ int main(int argc, char** argv) {
     }
     save(s, record ? "record_new" : "record_too_bad");
   }
+  for (int frame : {8, 16, 24, 28, 32}) {
+    Canvas s = Screen();
+    DrawInsertFrame(s, 700, 2, frame);
+    save(s, "record_insert_frame" + std::to_string(frame));
+  }
+  for (int x : {760, 600, 440}) {
+    Canvas s = Screen();
+    DrawSlideToTitleFrame(s, 700, 2, x);
+    save(s, "record_slide_x" + std::to_string(x));
+  }
   for (int blend : {255, 128}) {
     Canvas s = Screen();
     DrawPlay(s, "de", {}, 383);
@@ -253,5 +298,5 @@ int main(int argc, char** argv) {
     DrawScoreDigits(s, 700);
     save(s, "demo_z" + std::to_string(blend));
   }
-  return ok && !gMissing ? 0 : 1;
+  return ok && !AnyMissing ? 0 : 1;
 }
