@@ -96,8 +96,6 @@ void CheckDigits(int entry) {
   }
 }
 
-int SyncNothing(int) { return 0; }
-
 void RemoveFolder() { std::filesystem::remove_all(TheFolder); }
 
 }  // namespace
@@ -110,8 +108,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   }
   TheFolder = pattern;
   std::atexit(RemoveFolder);
-  // The files live only as long as this run; syncing each one to disk would only slow it.
-  ScoreFileIo.Sync = SyncNothing;
   return 0;
 }
 

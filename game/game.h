@@ -3,6 +3,7 @@
 #define KUMORIN_GAME_GAME_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "game/board.h"
@@ -193,24 +194,25 @@ void LandPiece(GameState& game, int setting);
 
 // --- Score files (scores.cpp). ---
 
-// The C library calls that read and save a score file, one pointer each, so that a test can make
-// any step fail; ScoreFileIo starts as DefaultScoreFileCalls(), the C library's own.
+// The calls that read and save a score file, one pointer each, so that a test can make any step
+// fail; ScoreFileIo starts as DefaultScoreFileCalls(), the standard library's own.
 struct ScoreFileCalls {
   std::FILE* (*Open)(const char* path, const char* mode);
-  int (*MakeTemp)(char* pathTemplate);  // mkstemp: a new file beside the score file
   std::size_t (*Write)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
   int (*Flush)(std::FILE* file);
-  int (*Sync)(int descriptor);
   int (*Close)(std::FILE* file);
-  int (*Rename)(const char* from, const char* to);
+  // std::filesystem::resize_file through any link; false when it failed.
+  bool (*Cut)(const char* path, std::uintmax_t size);
 };
 extern ScoreFileCalls ScoreFileIo;
 ScoreFileCalls DefaultScoreFileCalls();
 
 ScoreTable DefaultScoreTable();
-// The mode's score file into the working table; false when it cannot be opened.
+// The mode's score file into the working table; false when it is not a regular file or cannot be
+// opened.
 bool ReadScoreTable(GameState& game, int mode);
-// The working table into the mode's file; false when it cannot be written whole.
+// The working table over the first 20 bytes of the mode's existing file, which is then cut to 20;
+// false when it is not a regular file or cannot be opened, written, flushed or closed.
 bool WriteScoreTable(GameState& game, int mode);
 // All three files back to the default table, F, M, Y in turn; false at the first failure.
 bool ResetScoreFiles(GameState& game);

@@ -1,11 +1,8 @@
-// Score files: each mode's 20-byte table, its safe save, the insertion rule, the warning box.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Score files: each mode's 20-byte table, rewritten in place, the insertion rule, the warning box.
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "game/game.h"
 
@@ -17,14 +14,16 @@ const char* const ScoreFileCaption = "ファイルオープンエラー";
 const char* const ScoreFileText = "スコアデータのオープンに失敗しました。\nゲームを終了します。";
 
 std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
-int MakeTempFile(char* pathTemplate) { return mkstemp(pathTemplate); }
 std::size_t WriteFile(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
   return std::fwrite(data, size, count, file);
 }
 int FlushFile(std::FILE* file) { return std::fflush(file); }
-int SyncFile(int descriptor) { return fsync(descriptor); }
 int CloseFile(std::FILE* file) { return std::fclose(file); }
-int RenameFile(const char* from, const char* to) { return std::rename(from, to); }
+bool CutFile(const char* path, std::uintmax_t size) {
+  std::error_code error;
+  std::filesystem::resize_file(path, size, error);
+  return !error;
+}
 
 const char* ScoreFileName(int mode) {
   switch (mode) {
@@ -58,60 +57,42 @@ void EncodeEntry(int entry, unsigned char* bytes) {
   }
 }
 
-// The score file must already exist and be writable: the game never creates one. Gives its
-// permission bits for the new file that replaces it.
-bool OpenableForUpdate(const char* name, mode_t& permissions) {
+// A directory or a FIFO would open for reading, and a FIFO would block in its open for good: the
+// game opens only a regular file, which a link may lead to. Any error in looking counts as not one.
+bool IsScoreFile(const char* name) {
+  std::error_code error;
+  return name != nullptr && std::filesystem::is_regular_file(name, error);
+}
+
+// The 20 bytes go over the start of the existing file, never into a new one: its links, owner,
+// group and mode stay, and nothing is created. They land in blocks the file already owns, so a full
+// disk cannot empty it, and one write from offset 0 is not torn by a kill. The stream is closed
+// whatever happens.
+bool OverwriteFile(const char* name, const unsigned char* bytes) {
   std::FILE* file = ScoreFileIo.Open(name, "r+b");
   if (file == nullptr) {
     return false;
   }
-  struct stat status = {};
-  bool known = fstat(fileno(file), &status) == 0;
-  permissions = status.st_mode & 07777;
-  // Nothing was written through this stream, so how its close went does not matter.
-  ScoreFileIo.Close(file);
-  return known;
-}
-
-// Writes, flushes, syncs and closes the new file; the stream is closed whatever happens.
-bool WriteWholeFile(std::FILE* file, const unsigned char* bytes) {
   bool written = ScoreFileIo.Write(bytes, 1, ScoreFileSize, file) == ScoreFileSize &&
-                 ScoreFileIo.Flush(file) == 0 && ScoreFileIo.Sync(fileno(file)) == 0;
+                 ScoreFileIo.Flush(file) == 0;
   bool closed = ScoreFileIo.Close(file) == 0;
   return written && closed;
 }
 
-// The 20 bytes go to a new file beside the old one, which is replaced only once the new file is
-// whole on disk: a full disk or any other failure leaves the old table as it was.
-bool ReplaceFile(const char* name, const unsigned char* bytes, mode_t permissions) {
-  char tempName[64];
-  std::snprintf(tempName, sizeof(tempName), "%s.XXXXXX", name);
-  int descriptor = ScoreFileIo.MakeTemp(tempName);
-  if (descriptor < 0) {
-    return false;
+// The table is already whole in the first 20 bytes, so a cut that fails only leaves the bytes
+// after it, which no read looks at: it does not fail the save.
+void CutToTable(const char* name) {
+  std::error_code error;
+  std::uintmax_t size = std::filesystem::file_size(name, error);
+  if (!error && size > ScoreFileSize) {
+    ScoreFileIo.Cut(name, ScoreFileSize);
   }
-  if (fchmod(descriptor, permissions) != 0) {
-    close(descriptor);
-    unlink(tempName);
-    return false;
-  }
-  std::FILE* file = fdopen(descriptor, "wb");
-  if (file == nullptr) {
-    close(descriptor);
-    unlink(tempName);
-    return false;
-  }
-  if (!WriteWholeFile(file, bytes) || ScoreFileIo.Rename(tempName, name) != 0) {
-    unlink(tempName);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
 
 ScoreFileCalls DefaultScoreFileCalls() {
-  return {OpenFile, MakeTempFile, WriteFile, FlushFile, SyncFile, CloseFile, RenameFile};
+  return {OpenFile, WriteFile, FlushFile, CloseFile, CutFile};
 }
 
 ScoreFileCalls ScoreFileIo = DefaultScoreFileCalls();
@@ -122,7 +103,7 @@ ScoreTable DefaultScoreTable() { return {{500, 400, 300, 200, 100}}; }
 // are not looked at.
 bool ReadScoreTable(GameState& game, int mode) {
   const char* name = ScoreFileName(mode);
-  std::FILE* file = name != nullptr ? ScoreFileIo.Open(name, "rb") : nullptr;
+  std::FILE* file = IsScoreFile(name) ? ScoreFileIo.Open(name, "rb") : nullptr;
   if (file == nullptr) {
     return false;
   }
@@ -137,15 +118,18 @@ bool ReadScoreTable(GameState& game, int mode) {
 
 bool WriteScoreTable(GameState& game, int mode) {
   const char* name = ScoreFileName(mode);
-  mode_t permissions = 0;
-  if (name == nullptr || !OpenableForUpdate(name, permissions)) {
+  if (!IsScoreFile(name)) {
     return false;
   }
   unsigned char bytes[ScoreFileSize];
   for (int k = 0; k < ScoreTableSize; ++k) {
     EncodeEntry(game.Table.Entries[k], bytes + EntryBytes * k);
   }
-  return ReplaceFile(name, bytes, permissions);
+  if (!OverwriteFile(name, bytes)) {
+    return false;
+  }
+  CutToTable(name);
+  return true;
 }
 
 // Each file is read first only to prove that it is there; the next file is looked at only once

@@ -488,8 +488,8 @@ TEST(Results, FailedSaveShowsTheBoxAfterTheLabelAndKeepsTheOldFile) {
        }},
       {"disk full during the write",
        [](ScoreFileCalls& calls) {
-         calls.Write = [](const void* data, std::size_t, std::size_t, std::FILE* file) {
-           return std::fwrite(data, 1, 3, file) - 3;
+         calls.Write = [](const void*, std::size_t, std::size_t, std::FILE*) {
+           return std::size_t{0};
          };
        }},
   };

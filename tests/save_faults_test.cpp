@@ -1,6 +1,8 @@
-// Saves broken at each step, through the whole program: the old file stays whole, the warning box
-// shows once, the kit shuts down once and the program ends with 0 without another frame.
+// Saves broken at each step, through the whole program: the file holds one whole table, the warning
+// box shows once, the kit shuts down once and the program ends with 0 without another frame.
 #include <gtest/gtest.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,21 +20,14 @@ const char* const ScoreFiles[3] = {"scoredataF.dat", "scoredataM.dat", "scoredat
 const std::vector<int> Defaults = {500, 400, 300, 200, 100};
 const std::vector<int> Played = {900, 800, 700, 600, 500};
 
-enum SaveStep {
-  StepOpenForWriting,
-  StepNewFile,
-  StepWrite,
-  StepFlush,
-  StepSync,
-  StepClose,
-  StepRename,
-  SaveSteps
-};
+enum SaveStep { StepOpenForWriting, StepWrite, StepFlush, StepClose, SaveSteps };
 
-const char* const StepNames[SaveSteps] = {
-    "open for writing", "new file", "write", "flush", "sync", "close", "rename"};
+const char* const StepNames[SaveSteps] = {"open for writing", "write", "flush", "close"};
 
-// Which save breaks, and where: only the save that replaces BrokenFile fails, at BrokenStep.
+// Whether the bytes had gone out before the step reported its failure.
+const bool StepWroteTable[SaveSteps] = {false, false, false, true};
+
+// Which save breaks, and where: only the save that rewrites BrokenFile fails, at BrokenStep.
 std::string SaveTarget;
 std::string BrokenFile;
 int BrokenStep = -1;
@@ -51,41 +46,27 @@ std::FILE* OpenScoreFile(const char* path, const char* mode) {
   return std::fopen(path, mode);
 }
 
-int MakeTempFile(char* pathTemplate) {
-  if (Breaks(StepNewFile)) {
-    errno = ENOSPC;
-    return -1;
-  }
-  return DefaultScoreFileCalls().MakeTemp(pathTemplate);
-}
-
-// A disk that fills up part of the way through.
+// A disk that takes none of the bytes.
 std::size_t WriteBytes(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
   if (Breaks(StepWrite)) {
-    std::fwrite(data, 1, 7, file);
     errno = ENOSPC;
     return 0;
   }
   return std::fwrite(data, size, count, file);
 }
 
+// The bytes stay in the stream when the disk refuses them; they are dropped here so that the
+// close, which would try again, finds the disk as full.
 int FlushFile(std::FILE* file) {
   if (Breaks(StepFlush)) {
-    errno = EIO;
+    __fpurge(file);
+    errno = ENOSPC;
     return EOF;
   }
   return std::fflush(file);
 }
 
-int SyncFile(int descriptor) {
-  if (Breaks(StepSync)) {
-    errno = EIO;
-    return -1;
-  }
-  return DefaultScoreFileCalls().Sync(descriptor);
-}
-
-// The stream is closed all the same; only its report fails.
+// The stream is closed all the same; only its report fails, as on a network filesystem.
 int CloseFile(std::FILE* file) {
   int result = std::fclose(file);
   if (Breaks(StepClose)) {
@@ -95,21 +76,15 @@ int CloseFile(std::FILE* file) {
   return result;
 }
 
-int RenameFile(const char* from, const char* to) {
-  if (Breaks(StepRename)) {
-    errno = EXDEV;
-    return -1;
-  }
-  return std::rename(from, to);
-}
-
 struct BrokenSave {
   BrokenSave(const char* file, int step) {
     SaveTarget.clear();
     BrokenFile = file;
     BrokenStep = step;
-    ScoreFileIo = {OpenScoreFile, MakeTempFile, WriteBytes, FlushFile,
-                   SyncFile,      CloseFile,    RenameFile};
+    ScoreFileIo.Open = OpenScoreFile;
+    ScoreFileIo.Write = WriteBytes;
+    ScoreFileIo.Flush = FlushFile;
+    ScoreFileIo.Close = CloseFile;
   }
   ~BrokenSave() {
     ScoreFileIo = DefaultScoreFileCalls();
@@ -153,8 +128,25 @@ void ExpectEndsAfterOneBox(const ScriptedKit& kit, const std::string& where) {
 }
 
 // A game in mode F reached from the title by the start menu's play item: its first piece completes
-// a row for 100 points, which enter the table, and its second piece ends the game.
-TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsTheOldTableAndShowsTheBoxOnce) {
+// a row for 100 points, and its second piece ends the game.
+void ScriptGameOfModeF(ScriptedKit& kit, CuePlayer& player) {
+  for (int c = 2; c <= 9; ++c) {
+    Board[10][c] = c == 9 ? CellEmpty : CellLanded;
+    Board[11][c] = c >= 4 && c <= 6 ? CellEmpty : CellLanded;
+  }
+  kit.RandomQueue = {PieceBar, PieceBar};
+  player.RaisePieces = true;
+  player.Cues = {
+      {TitleEntryFrame, KeyZ, true},
+      {ShowsWithout("image/cursor.png", 224, 224, "image/title.png"), KeyDown},
+      {ShowsWithout("image/cursor.png", 224, 288, "image/title.png"), KeyZ, true},
+      {ShowsWithout("image/f_setu.png", 160, 320, "image/select2.png"), KeyZ},
+  };
+  player.Attach(kit);
+  kit.MaxFrames = 3000;
+}
+
+TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsOneWholeTableAndShowsTheBoxOnce) {
   const std::vector<int> old = {500, 400, 300, 200, 50};
   for (int step = 0; step < SaveSteps; ++step) {
     TempPlayFolder folder;
@@ -162,21 +154,8 @@ TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsTheOldTableAndShowsTheBoxOnc
     folder.WriteFile("scoredataM.dat", ScoreFileBytes(Played));
     folder.WriteFile("scoredataY.dat", ScoreFileBytes(Played));
     ScriptedKit kit;
-    for (int c = 2; c <= 9; ++c) {
-      Board[10][c] = c == 9 ? CellEmpty : CellLanded;
-      Board[11][c] = c >= 4 && c <= 6 ? CellEmpty : CellLanded;
-    }
-    kit.RandomQueue = {PieceBar, PieceBar};
     CuePlayer player;
-    player.RaisePieces = true;
-    player.Cues = {
-        {TitleEntryFrame, KeyZ, true},
-        {ShowsWithout("image/cursor.png", 224, 224, "image/title.png"), KeyDown},
-        {ShowsWithout("image/cursor.png", 224, 288, "image/title.png"), KeyZ, true},
-        {ShowsWithout("image/f_setu.png", 160, 320, "image/select2.png"), KeyZ},
-    };
-    player.Attach(kit);
-    kit.MaxFrames = 3000;
+    ScriptGameOfModeF(kit, player);
     BrokenSave broken("scoredataF.dat", step);
     kit.RunWinMain();
 
@@ -187,12 +166,42 @@ TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsTheOldTableAndShowsTheBoxOnc
     ASSERT_FALSE(kit.Frames.empty());
     EXPECT_TRUE(ScriptedKit::Draws(kit.Frames.back(), "image/kousin.png", 240, 416)) << where;
     EXPECT_EQ(kit.Events[kit.Events.size() - 3], "Present") << where;
-    EXPECT_EQ(folder.ReadFile("scoredataF.dat"), ScoreFileBytes(old)) << where;
+    // The 100 points entered the old table as its fifth entry: the table became the default one.
+    EXPECT_EQ(folder.ReadFile("scoredataF.dat"),
+              ScoreFileBytes(StepWroteTable[step] ? Defaults : old))
+        << where;
     EXPECT_EQ(folder.ReadFile("scoredataM.dat"), ScoreFileBytes(Played)) << where;
     EXPECT_EQ(folder.Files(),
               (std::vector<std::string>{"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"}))
         << where << ": a new file was left behind";
   }
+}
+
+// A folder in place of the played mode's score file opens for reading on Linux, and read as a
+// table of zeros; it counts as a file that cannot be opened, before the table is ever shown.
+TEST(SaveFaults, AFolderInPlaceOfTheScoreFileEndsTheResultsWithTheBoxBeforeTheTable) {
+  TempPlayFolder folder;
+  ASSERT_EQ(mkdir("scoredataF.dat", 0755), 0);
+  folder.WriteFile("scoredataM.dat", ScoreFileBytes(Played));
+  folder.WriteFile("scoredataY.dat", ScoreFileBytes(Played));
+  ScriptedKit kit;
+  CuePlayer player;
+  ScriptGameOfModeF(kit, player);
+  kit.RunWinMain();
+
+  ASSERT_EQ(player.Done, player.Cues.size());
+  ExpectEndsAfterOneBox(kit, "folder");
+  // The first row of the table would stand at (320, 192).
+  for (const FrameRecord& frame : kit.Frames) {
+    for (int digit = 0; digit <= 9; ++digit) {
+      std::string cell = "image/number.png[" + std::to_string(digit) + "]";
+      ASSERT_FALSE(ScriptedKit::Draws(frame, cell, 320, 192)) << "a table was shown";
+    }
+  }
+  struct stat status = {};
+  EXPECT_TRUE(stat("scoredataF.dat", &status) == 0 && S_ISDIR(status.st_mode));
+  EXPECT_EQ(folder.Files(),
+            (std::vector<std::string>{"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"}));
 }
 
 // The title's reset broken on the second file: the first stays reset, the others keep their tables.
@@ -222,7 +231,9 @@ TEST(SaveFaults, EachBrokenStepOfTheResetStopsAtThatFileAndShowsTheBoxOnce) {
     ExpectEndsAfterOneBox(kit, where);
     EXPECT_EQ(kit.FirstFrameDrawing("image/sk_c.png"), -1) << where;
     EXPECT_EQ(folder.ReadFile("scoredataF.dat"), ScoreFileBytes(Defaults)) << where;
-    EXPECT_EQ(folder.ReadFile("scoredataM.dat"), ScoreFileBytes(Played)) << where;
+    EXPECT_EQ(folder.ReadFile("scoredataM.dat"),
+              ScoreFileBytes(StepWroteTable[step] ? Defaults : Played))
+        << where;
     EXPECT_EQ(folder.ReadFile("scoredataY.dat"), ScoreFileBytes(Played)) << where;
     EXPECT_EQ(folder.Files().size(), 3u) << where << ": a new file was left behind";
   }

@@ -1,5 +1,5 @@
 // A program saving score tables in a loop, killed at random moments many times over: the score
-// file always holds one whole table, the old or the new, never a part of one.
+// file always holds one whole table, the old or the new, never a part of one, and stays alone.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,14 +55,6 @@ bool FirstSaveDone(int output) {
   return poll(&ready, 1, StartTimeoutMs) == 1 && read(output, &byte, 1) == 1;
 }
 
-int TempFilesBesideTheScoreFile(const TempPlayFolder& folder) {
-  int count = 0;
-  for (const std::string& name : folder.Files()) {
-    count += name.rfind("scoredataF.dat.", 0) == 0 ? 1 : 0;
-  }
-  return count;
-}
-
 TEST(SaveInterrupted, KilledAtRandomMomentsTheScoreFileAlwaysHoldsOneWholeTable) {
   TempPlayFolder folder;
   const std::vector<unsigned char> first = ScoreFileBytes(FirstTable);
@@ -95,17 +87,15 @@ TEST(SaveInterrupted, KilledAtRandomMomentsTheScoreFileAlwaysHoldsOneWholeTable)
     ASSERT_TRUE(exists) << "run " << runs;
     ASSERT_TRUE(bytes == first || bytes == second)
         << "run " << runs << ": " << bytes.size() << " bytes, neither table";
+    // The game never creates a file, not even for a moment in the middle of a save.
+    ASSERT_EQ(folder.Files(), std::vector<std::string>{"scoredataF.dat"}) << "run " << runs;
     (bytes == first ? seenFirst : seenSecond) += 1;
   }
   EXPECT_GE(runs, FewestRuns) << "out of time";
   // Killed between its saves and in the middle of them, the loop left both tables in turn.
   EXPECT_GT(seenFirst, 0);
   EXPECT_GT(seenSecond, 0);
-  // A save killed before its rename leaves its new file behind; the game never reads one.
-  int strays = TempFilesBesideTheScoreFile(folder);
-  RecordProperty("StrayTempFiles", strays);
-  std::printf("%d runs, first table %d times, second %d times, %d stray new files\n", runs,
-              seenFirst, seenSecond, strays);
+  std::printf("%d runs, first table %d times, second %d times\n", runs, seenFirst, seenSecond);
 }
 
 }  // namespace

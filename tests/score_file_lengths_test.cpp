@@ -100,16 +100,7 @@ int FirstOpaqueScoreBoardFrame(const ScriptedKit& kit) {
   return -1;
 }
 
-// What reaches the disk is not looked at here, and a sync per save would make the test slow.
-int SkipSync(int) { return 0; }
-
-struct SyncSkipped {
-  SyncSkipped() { ScoreFileIo.Sync = SkipSync; }
-  ~SyncSkipped() { ScoreFileIo = DefaultScoreFileCalls(); }
-};
-
 TEST(ScoreFileLengths, AnyBytesShowRealDigitsAndAreSavedBackAtTwentyBytes) {
-  SyncSkipped fast;
   for (const FileCase& c : FileCases()) {
     TempPlayFolder folder;
     folder.WriteFile("scoredataY.dat", c.Bytes);

@@ -1,7 +1,7 @@
 // Score files: the insertion rule, the 20-byte format, short and long files, reset, failed saves.
 #include <gtest/gtest.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -95,7 +95,7 @@ TEST(ScoreFiles, WriteStoresExactlyTwentyBytesAndReadsThemBack) {
     ASSERT_TRUE(ReadScoreTable(game, mode)) << name;
     EXPECT_EQ(Entries(game.Table), table) << name;
   }
-  // The new file replaced the old one: nothing else is left in the folder.
+  // Each file was rewritten where it is: nothing else appeared in the folder.
   EXPECT_EQ(folder.Files(),
             (std::vector<std::string>{"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"}));
 }
@@ -158,9 +158,12 @@ TEST(ScoreFiles, SaveKeepsTheOldFilesPermissionBits) {
 struct BrokenStep {
   const char* Name;
   void (*Break)(ScoreFileCalls& calls);
+  bool KeepsOldTable;  // false where the bytes went out before the failure was reported
 };
 
-// Each step of a save made to fail in turn, the way a read-only file or a full disk makes it fail.
+// Each step of a save made to fail in turn, the way a read-only file, a full disk or a network
+// filesystem makes it fail. A refused write leaves nothing in the stream, and a refused flush
+// leaves nothing for the close to send, as when the disk takes none of the bytes.
 const std::vector<BrokenStep>& BrokenSteps() {
   static const std::vector<BrokenStep> steps = {
       {"open for update (read-only file)",
@@ -172,43 +175,72 @@ const std::vector<BrokenStep>& BrokenSteps() {
            }
            return std::fopen(path, mode);
          };
-       }},
-      {"new file", [](ScoreFileCalls& calls) { calls.MakeTemp = [](char*) { return -1; }; }},
-      {"write (disk full after 7 bytes)",
+       },
+       true},
+      {"write",
        [](ScoreFileCalls& calls) {
-         calls.Write = [](const void* data, std::size_t, std::size_t, std::FILE* file) {
-           std::fwrite(data, 1, 7, file);
+         calls.Write = [](const void*, std::size_t, std::size_t, std::FILE*) {
+           errno = ENOSPC;
            return std::size_t{0};
          };
-       }},
-      {"flush", [](ScoreFileCalls& calls) { calls.Flush = [](std::FILE*) { return EOF; }; }},
-      {"sync", [](ScoreFileCalls& calls) { calls.Sync = [](int) { return -1; }; }},
-      {"close",
+       },
+       true},
+      {"flush",
+       [](ScoreFileCalls& calls) {
+         calls.Flush = [](std::FILE* file) {
+           __fpurge(file);
+           errno = ENOSPC;
+           return EOF;
+         };
+       },
+       true},
+      {"close (reported after the bytes went out)",
        [](ScoreFileCalls& calls) {
          calls.Close = [](std::FILE* file) {
            std::fclose(file);
+           errno = EIO;
            return EOF;
          };
-       }},
-      {"rename",
-       [](ScoreFileCalls& calls) { calls.Rename = [](const char*, const char*) { return -1; }; }},
+       },
+       false},
   };
   return steps;
 }
 
-TEST(ScoreFiles, EveryFailedStepOfASaveLeavesTheOldFileWholeAndNoNewFileBehind) {
+TEST(ScoreFiles, EveryFailedStepOfASaveFailsItWithOneWholeTableAndNoNewFile) {
+  const std::vector<unsigned char> old = ScoreFileBytes({900, 800, 700, 600, 500});
   for (const BrokenStep& step : BrokenSteps()) {
     TempPlayFolder folder;
-    folder.WriteFile("scoredataM.dat", ScoreFileBytes({900, 800, 700, 600, 500}));
+    folder.WriteFile("scoredataM.dat", old);
     ScoreFileCallsGuard guard;
     step.Break(ScoreFileIo);
     GameState game = FreshGame();
     game.Table = DefaultScoreTable();
     EXPECT_FALSE(WriteScoreTable(game, ModeM)) << step.Name;
-    EXPECT_EQ(folder.ReadFile("scoredataM.dat"), ScoreFileBytes({900, 800, 700, 600, 500}))
+    EXPECT_EQ(folder.ReadFile("scoredataM.dat"),
+              step.KeepsOldTable ? old : ScoreFileBytes({500, 400, 300, 200, 100}))
         << step.Name;
     EXPECT_EQ(folder.Files(), std::vector<std::string>{"scoredataM.dat"}) << step.Name;
   }
+}
+
+// The table is whole in the first 20 bytes before the cut, so a cut that fails is no failed save.
+TEST(ScoreFiles, FailedCutOfALongFileStillSavesTheTable) {
+  TempPlayFolder folder;
+  std::vector<unsigned char> bytes = ScoreFileBytes({800, 700, 600, 500, 400});
+  bytes.insert(bytes.end(), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
+  folder.WriteFile("scoredataF.dat", bytes);
+  ScoreFileCallsGuard guard;
+  ScoreFileIo.Cut = [](const char*, std::uintmax_t) { return false; };
+  GameState game = FreshGame();
+  game.Table = DefaultScoreTable();
+  ASSERT_TRUE(WriteScoreTable(game, ModeF));
+  std::vector<unsigned char> saved = ScoreFileBytes({500, 400, 300, 200, 100});
+  saved.insert(saved.end(), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
+  EXPECT_EQ(folder.ReadFile("scoredataF.dat"), saved);
+  game.Table = TableOf({1, 1, 1, 1, 1});
+  ASSERT_TRUE(ReadScoreTable(game, ModeF));
+  EXPECT_EQ(Entries(game.Table), (std::vector<int>{500, 400, 300, 200, 100}));
 }
 
 TEST(ScoreFiles, ResetWritesTheDefaultBytesFileByFileAndStopsAtTheFirstMissingOne) {
