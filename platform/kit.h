@@ -39,8 +39,9 @@ int SetLogFileEnabled(int enabled);
 // --- Start and end. ---
 
 // Opens the 640 x 480 window and the drawing, sound and keyboard. 0 on success; -1 when another
-// copy is already running or the window, renderer or keyboard cannot be set up. No sound device
-// only leaves the game silent.
+// copy is already running, when there is no display to show the window on, or when the window,
+// renderer or keyboard cannot be set up, each with one line on standard error saying which. No
+// sound device only leaves the game silent.
 int StartKit(void);
 // Releases every image and sound handle, the window and the running-copy lock. Returns 0.
 int ShutDownKit(void);
@@ -52,6 +53,9 @@ int ShutDownKit(void);
 int PumpWindowMessages(void);
 
 // --- Images. ---
+
+// The first image or sound load from a folder that does not exist writes one line on standard
+// error naming the folder and the absolute path looked at.
 
 // Loads a PNG into an image handle (>= 0); -1 when the file is missing, corrupt or too large.
 int LoadImageHandle(const char* path);
@@ -108,8 +112,8 @@ int RandomUpTo(int n);
 
 // --- Messages. ---
 
-// Shows a modal box with one OK button; strings are UTF-8. Where no display can show it, writes
-// caption and text to standard error. Returns 1 (the OK button).
+// Writes caption and text to standard error and shows them in a modal box with one OK button,
+// whatever the locale; strings are UTF-8. Returns 1 (the OK button).
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned int style);
 
 // --- The game's entry point, provided by the game and called by the platform's main(). ---

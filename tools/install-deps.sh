@@ -7,6 +7,8 @@ set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev zlib1g-dev
+  # the X fonts with Japanese glyphs that the score-file warning box is drawn with
+  xfonts-base
 )
 test_packages=(
   libfreetype-dev fonts-dejavu-core

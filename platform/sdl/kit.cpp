@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/sdl/asset_folders.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/gl_probe.h"
@@ -22,6 +24,8 @@
 #include "platform/sdl/running_lock.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/sound_bank.h"
+#include "platform/sdl/utf8_locale.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/window_icon.h"
 
 namespace {
@@ -42,7 +46,7 @@ struct Kit {
   bool started = false;
   bool closed = false;
   bool lenientFocus = false;  // a video driver with no user, where nothing ever takes the focus
-  int lockDescriptor = RunningLockUnavailable;
+  RunningLock lock;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -55,11 +59,41 @@ struct Kit {
   DrawTint tint;
   std::vector<Image> images;
   std::vector<SoundVoices> sounds;
+  std::set<std::string> checkedAssetFolders;
 };
 
 Kit& TheKit() {
   static Kit kit;
   return kit;
+}
+
+// One line on standard error after the program's name: why it cannot start, or what it goes
+// without.
+void TellPlayer(const Kit& kit, const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", kit.settings.caption.c_str(), line.c_str());
+}
+
+bool RefuseWithSdlError(const Kit& kit, const char* what) {
+  TellPlayer(kit, std::string(what) + ": " + SDL_GetError());
+  return false;
+}
+
+// --- The running-copy check. ---
+
+// False, with the lock named on standard error, when another copy is running.
+bool TakeLockUnlessHeld(Kit* kit) {
+  const char* caption = kit->settings.caption.c_str();
+  kit->lock = TakeRunningLock(caption);
+  if (kit->lock.status == RunningLockHeldElsewhere) {
+    TellPlayer(*kit, "another copy is already running (it holds the lock " + kit->lock.path + ")");
+    return false;
+  }
+  if (kit->lock.status == RunningLockUnavailable) {
+    const std::vector<std::string> tried = RunningLockPaths(caption);
+    TellPlayer(*kit, "no lock file could be made (tried " + tried.front() + " to " + tried.back() +
+                         "); starting without the check for another copy");
+  }
+  return true;
 }
 
 // --- Window and renderer. ---
@@ -133,10 +167,29 @@ bool WantsHardwareRenderer() {
   }
 }
 
+std::string DisplayVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string(name) + " is not set" : std::string(name) + "=" + value;
+}
+
+// Without a display SDL falls back to a driver that draws into memory: a game that nobody can see
+// would only hold the lock.
+bool StartVideo(const Kit& kit) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return RefuseWithSdlError(kit, "no display to show the window on");
+  }
+  if (!VideoDriverIsAcceptable(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    TellPlayer(kit, "no display to show the window on (" + DisplayVariable("DISPLAY") + ", " +
+                        DisplayVariable("WAYLAND_DISPLAY") + ")");
+    return false;
+  }
+  return true;
+}
+
 bool OpenWindowAndRenderer(Kit* kit, bool wantsHardware) {
   kit->window = CreateKitWindow(kit->settings);
   if (kit->window == nullptr) {
-    return false;
+    return RefuseWithSdlError(*kit, "cannot open the window");
   }
   if (wantsHardware) {
     kit->renderer = CreateHardwareRenderer(kit->window);
@@ -145,7 +198,7 @@ bool OpenWindowAndRenderer(Kit* kit, bool wantsHardware) {
       SDL_DestroyWindow(kit->window);
       kit->window = CreateKitWindow(kit->settings);
       if (kit->window == nullptr) {
-        return false;
+        return RefuseWithSdlError(*kit, "cannot open the window");
       }
     }
   }
@@ -154,16 +207,17 @@ bool OpenWindowAndRenderer(Kit* kit, bool wantsHardware) {
     kit->renderer = CreateSoftwareRenderer(kit->window);
   }
   if (kit->renderer == nullptr) {
-    return false;
+    return RefuseWithSdlError(*kit, "cannot set up the renderer");
   }
   SDL_RenderSetLogicalSize(kit->renderer, PictureWidth, PictureHeight);
   kit->texture = SDL_CreateTexture(kit->renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
-  if (kit->texture != nullptr) {
-    SDL_SetTextureBlendMode(kit->texture, SDL_BLENDMODE_NONE);
+  if (kit->texture == nullptr) {
+    return RefuseWithSdlError(*kit, "cannot set up the renderer");
   }
+  SDL_SetTextureBlendMode(kit->texture, SDL_BLENDMODE_NONE);
   kit->pacer = MakeFramePacer(!kit->softwareRenderer, DisplayRefreshHz(kit->window));
-  return kit->texture != nullptr;
+  return true;
 }
 
 void OpenAudio(Kit* kit) {
@@ -202,6 +256,7 @@ void CloseJoysticks(Kit* kit) {
 void ReleaseEverything(Kit* kit) {
   CloseAudio(kit);
   kit->images.clear();
+  kit->checkedAssetFolders.clear();
   CloseJoysticks(kit);
   if (kit->texture != nullptr) {
     SDL_DestroyTexture(kit->texture);
@@ -216,8 +271,7 @@ void ReleaseEverything(Kit* kit) {
   kit->renderer = nullptr;
   kit->window = nullptr;
   SDL_Quit();
-  ReleaseRunningLock(kit->lockDescriptor);
-  kit->lockDescriptor = RunningLockUnavailable;
+  ReleaseRunningLock(&kit->lock);
   kit->started = false;
 }
 
@@ -320,6 +374,13 @@ SoundVoices* FindSound(int handle) {
   return &sounds[index];
 }
 
+void SayWhenAssetFolderIsMissing(Kit* kit, const char* path) {
+  const std::string line = MissingAssetFolderLine(path, &kit->checkedAssetFolders);
+  if (!line.empty()) {
+    TellPlayer(*kit, line);
+  }
+}
+
 int AddImage(Image image) {
   TheKit().images.push_back(std::move(image));
   return static_cast<int>(TheKit().images.size()) - 1;
@@ -363,21 +424,17 @@ int StartKit(void) {
   if (kit.started) {
     return -1;
   }
-  kit.lockDescriptor = TakeRunningLock(kit.settings.caption.c_str());
-  if (kit.lockDescriptor == RunningLockHeldElsewhere) {
+  if (!TakeLockUnlessHeld(&kit)) {
     return -1;
   }
   kit.started = true;
   kit.closed = false;
   const bool wantsHardware = WantsHardwareRenderer();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
-      !OpenWindowAndRenderer(&kit, wantsHardware)) {
+  if (!StartVideo(kit) || !OpenWindowAndRenderer(&kit, wantsHardware)) {
     ReleaseEverything(&kit);
     return -1;
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  kit.lenientFocus = driver != nullptr &&
-                     (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+  kit.lenientFocus = IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   OpenAudio(&kit);
   SeedRandomFromClock();
@@ -411,6 +468,7 @@ int PumpWindowMessages(void) {
 // --- Images. ---
 
 int LoadImageHandle(const char* path) {
+  SayWhenAssetFolderIsMissing(&TheKit(), path);
   DecodedImage decoded;
   if (!DecodePngFile(path, &decoded)) {
     return -1;
@@ -420,6 +478,7 @@ int LoadImageHandle(const char* path) {
 
 int LoadImageCells(const char* path, int count, int across, int down, int width, int height,
                    int* handles) {
+  SayWhenAssetFolderIsMissing(&TheKit(), path);
   if (handles == nullptr || count <= 0) {
     return -1;
   }
@@ -499,6 +558,7 @@ int SetBlendState(int mode, int amount) {
 
 int LoadSoundHandle(const char* path, int buffers) {
   Kit& kit = TheKit();
+  SayWhenAssetFolderIsMissing(&kit, path);
   if (!kit.audioOpen) {
     return -1;
   }
@@ -565,9 +625,12 @@ int WaitForAnyInput(void) {
 int MessageBoxA(void*, const char* text, const char* caption, unsigned int) {
   const char* shownText = text == nullptr ? "" : text;
   const char* shownCaption = caption == nullptr ? "" : caption;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, shownCaption, shownText, nullptr) != 0) {
-    std::fprintf(stderr, "%s\n%s\n", shownCaption, shownText);
-  }
+  std::fprintf(stderr, "%s\n%s\n", shownCaption, shownText);
+  // SDL's X11 box takes its locale from the environment and leaves out every character that the
+  // locale's character type cannot hold.
+  const LentLocale lent = LendUtf8Locale();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, shownCaption, shownText, nullptr);
+  PutBackLocale(lent);
   return 1;
 }
 

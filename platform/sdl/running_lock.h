@@ -3,15 +3,22 @@
 #define KUMORIN_PLATFORM_SDL_RUNNING_LOCK_H
 
 #include <string>
+#include <vector>
 
-constexpr int RunningLockHeldElsewhere = -1;
-constexpr int RunningLockUnavailable = -2;
+enum RunningLockStatus { RunningLockTaken, RunningLockHeldElsewhere, RunningLockUnavailable };
 
-// The lock file for a caption: in XDG_RUNTIME_DIR, else TMPDIR, else /tmp.
-std::string RunningLockPath(const char* caption);
-// Locks the caption's file: a descriptor to keep, RunningLockHeldElsewhere when another copy
-// holds it, or RunningLockUnavailable when no lock file can be made (the check is then skipped).
-int TakeRunningLock(const char* caption);
-void ReleaseRunningLock(int descriptor);
+struct RunningLock {
+  RunningLockStatus status = RunningLockUnavailable;
+  int descriptor = -1;  // kept open while taken
+  std::string path;     // the lock taken or held elsewhere; empty when unavailable
+};
+
+// The lock files a caption may use, in the order every copy tries them: one in XDG_RUNTIME_DIR,
+// then a few in the temporary folder (TMPDIR, else /tmp), named with the user's id there.
+std::vector<std::string> RunningLockPaths(const char* caption);
+// Takes the first of those files that is the user's own (never through a link) and not held; stops
+// at the first that another copy holds. Unavailable when none can be used: the check is skipped.
+RunningLock TakeRunningLock(const char* caption);
+void ReleaseRunningLock(RunningLock* lock);
 
 #endif

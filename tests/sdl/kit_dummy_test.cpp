@@ -83,13 +83,36 @@ TEST_F(StartedKit, AClosedWindowIsReportedForGoodAndEndsWaits) {
 TEST_F(StartedKit, ASecondStartIsRefusedWhileACopyRuns) {
   EXPECT_EQ(StartKit(), -1);
   ShutDownKit();
-  const int otherCopy = TakeRunningLock(caption.c_str());
-  ASSERT_GE(otherCopy, 0);
+  RunningLock otherCopy = TakeRunningLock(caption.c_str());
+  ASSERT_EQ(otherCopy.status, RunningLockTaken);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(StartKit(), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            caption + ": another copy is already running (it holds the lock " +
+                folder.PathOf(caption + ".lock") + ")\n");
   char keys[256];
   EXPECT_EQ(ReadKeyboardState(keys), -1) << "a refused start leaves the kit stopped";
-  ReleaseRunningLock(otherCopy);
+  ReleaseRunningLock(&otherCopy);
   EXPECT_EQ(StartKit(), 0);
+}
+
+TEST(KitStart, WithNoFolderForALockGoesOnWithoutTheCheckAndSaysSo) {
+  ScratchFolder folder;
+  const std::string missing = folder.PathOf("no-such-folder");
+  ScopedVariable runtime("XDG_RUNTIME_DIR", missing.c_str());
+  ScopedVariable temporary("TMPDIR", missing.c_str());
+  ScopedVariable video("SDL_VIDEODRIVER", "dummy");
+  SetWindowCaption("kumorin kit test");
+  ::testing::internal::CaptureStderr();
+  const int started = StartKit();
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  ShutDownKit();
+  EXPECT_EQ(started, 0) << written;
+  EXPECT_NE(written.find("kumorin kit test: no lock file could be made (tried " + missing +
+                         "/kumorin kit test.lock to " + missing + "/kumorin kit test-"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("starting without the check for another copy\n"), std::string::npos);
 }
 
 TEST(StoppedKit, LoadsNoSoundWithoutADevice) {

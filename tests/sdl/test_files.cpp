@@ -1,4 +1,4 @@
-// Scratch folders and PNG and WAV files made for the kit's tests.
+// Scratch folders, environment variables for one test, and PNG and WAV files for the kit's tests.
 #include "tests/sdl/test_files.h"
 
 #include <png.h>
@@ -18,6 +18,25 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::PathOf(const std::string& name) const { return path + "/" + name; }
+
+ScopedVariable::ScopedVariable(const char* variable, const char* value) : name(variable) {
+  const char* old = std::getenv(variable);
+  hadValue = old != nullptr;
+  oldValue = hadValue ? old : "";
+  if (value != nullptr) {
+    setenv(variable, value, 1);
+  } else {
+    unsetenv(variable);
+  }
+}
+
+ScopedVariable::~ScopedVariable() {
+  if (hadValue) {
+    setenv(name, oldValue.c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+}
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint32_t>& argb,
                                     bool withAlpha) {

@@ -1,4 +1,4 @@
-// Helpers for the kit's tests: a scratch folder and PNG and WAV files made on the spot.
+// Helpers for the kit's tests: a scratch folder, scoped variables, PNG and WAV files made here.
 #ifndef KUMORIN_TESTS_SDL_TEST_FILES_H
 #define KUMORIN_TESTS_SDL_TEST_FILES_H
 
@@ -12,6 +12,16 @@ struct ScratchFolder {
   ~ScratchFolder();
   std::string PathOf(const std::string& name) const;
   std::string path;
+};
+
+// Sets an environment variable, or unsets it for a null value, until the object goes, and then
+// puts back what it was.
+struct ScopedVariable {
+  ScopedVariable(const char* variable, const char* value);
+  ~ScopedVariable();
+  const char* name;
+  bool hadValue;
+  std::string oldValue;
 };
 
 // PNG bytes of an image given as rows of 0xAARRGGBB pixels; withAlpha false stores RGB only.
