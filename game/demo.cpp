@@ -7,6 +7,7 @@ enum {
   FullBrightness = 255,
   DemoBrightnessStep = 4,
   LeaveFadeStep = 16,
+  GameOverFadeStep = 8,  // the demo's game over fades out more slowly than leaving it with Z
   ReturnFadeStep = 8,
   DemoActionMs = 700,
   MostExtraDelayMs = 50,
@@ -34,15 +35,13 @@ void DrawNextRandomAction(PieceRun& piece) {
 
 void DrawFirstRandomAction(GameState&, PieceRun& piece) { DrawNextRandomAction(piece); }
 
-// Like a first-frame key press: the sound plays also when the move or turn is blocked.
+// Acts as a key pressed in play would.
 void ApplyDemoAction(GameState& game, const PieceRun& piece) {
   static const int Actions[LastDemoAction + 1] = {ActionLeft, ActionUp, ActionRight, ActionRotate};
   if (piece.NextAction < 0 || piece.NextAction > LastDemoAction) {
     return;
   }
-  int action = Actions[piece.NextAction];
-  PlaySound(action == ActionRotate ? game.Sounds.Turn : game.Sounds.Move);
-  ApplyPieceAction(piece.Type, action);
+  ActOnPiece(game, piece, Actions[piece.NextAction]);
 }
 
 // The demo's action timer is the title's idle timer, so the first action comes in the first frame.
@@ -97,6 +96,30 @@ void DrawFadePicture(const GameState& game) {
   DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
 }
 
+// Fades the last demo picture out; the brightness ends below 0.
+void FadeOutDemo(GameState& game, int step) {
+  if (game.Brightness >= FullBrightness) {
+    game.Brightness = FullBrightness;
+  }
+  if (PumpOpen()) {
+    for (;;) {
+      if (ClearDrawTarget() != 0 || game.Brightness < 0) {
+        break;
+      }
+      SetDrawColourScale(game.Brightness, game.Brightness, game.Brightness);
+      DrawFadePicture(game);
+      game.Brightness -= step;
+      PresentFrame();
+      if (!PumpOpen()) {
+        break;
+      }
+    }
+  }
+}
+
+// LandPiece has already ended the game and set the way back to the title.
+void FadeOutAfterGameOver(GameState& game) { FadeOutDemo(game, GameOverFadeStep); }
+
 bool RunDemoFrame(GameState& game, PieceRun& piece) {
   int brightness = game.Brightness;
   SetDrawColourScale(brightness, brightness, brightness);
@@ -104,6 +127,8 @@ bool RunDemoFrame(GameState& game, PieceRun& piece) {
   if (FirstFrame(game.PlayZCounter)) {
     // Left before anything of this frame is drawn; the piece then lands where it is.
     FadeOutDemo(game, LeaveFadeStep);
+    game.GameOver = 1;
+    game.Screen = ScreenDemoReturn;
     return false;
   }
   SetAdvanceInterval(game);
@@ -144,30 +169,8 @@ void FadeInTitle(const GameState& game) {
 
 }  // namespace
 
-void FadeOutDemo(GameState& game, int step) {
-  if (game.Brightness >= FullBrightness) {
-    game.Brightness = FullBrightness;
-  }
-  if (PumpOpen()) {
-    for (;;) {
-      if (ClearDrawTarget() != 0 || game.Brightness < 0) {
-        break;
-      }
-      SetDrawColourScale(game.Brightness, game.Brightness, game.Brightness);
-      DrawFadePicture(game);
-      game.Brightness -= step;
-      PresentFrame();
-      if (!PumpOpen()) {
-        break;
-      }
-    }
-  }
-  game.GameOver = 1;
-  game.Screen = ScreenDemoReturn;
-}
-
 void RunDemo(GameState& game) {
-  RunPieces(game, {DrawFirstRandomAction, RunDemoFrame, LandingDemo});
+  RunPieces(game, {DrawFirstRandomAction, RunDemoFrame, LandingDemo, FadeOutAfterGameOver});
 }
 
 void RunDemoReturn(GameState& game) {

@@ -29,7 +29,7 @@ enum TitleChoice {
   TitleChoiceDemo = 4
 };
 
-// Where LandPiece runs: the settings differ only in what game over does.
+// Where LandPiece runs: the settings differ only in the screen that game over leads to.
 enum LandingSetting { LandingPlay = 0, LandingDemo = 1 };
 
 enum { ScoreTableSize = 5 };
@@ -189,7 +189,10 @@ void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds
 
 // --- Landing (landing.cpp). ---
 
-void LandPiece(GameState& game, int setting);
+// Locks the piece, ends the game when a landed block lies in the danger zone, and takes and scores
+// full rows unless the game is over; true when it found a block in the danger zone, also in a game
+// already over, so that the caller runs its own game over.
+bool LandPiece(GameState& game, int setting);
 
 // --- Score files (scores.cpp). ---
 
@@ -230,8 +233,5 @@ void RunStartMenu(GameState& game);
 void RunManual(GameState& game);
 void RunDemo(GameState& game);
 void RunDemoReturn(GameState& game);
-
-// The demo's fade-out when its game is over, run by LandPiece in its demo setting.
-void FadeOutDemo(GameState& game, int step);
 
 #endif

@@ -5,9 +5,6 @@ namespace {
 
 enum { FirstWellColumn = 2, LastWellColumn = 9, BottomRow = BoardRows - 1, MostRowsScored = 3 };
 
-// The demo's game over fades out more slowly than leaving it with Z.
-enum { DemoGameOverFadeStep = 8 };
-
 // Points for 1, 2 and 3 rows at once; index 0 is no row.
 constexpr int ClearedRowPoints[MostRowsScored + 1] = {0, 100, 400, 900};
 constexpr int RemovedRowPoints[MostRowsScored + 1] = {0, 100, 300, 600};
@@ -34,13 +31,9 @@ bool LandedCellInDangerZone(const GameState& game) {
   return false;
 }
 
-void ReactToGameOver(GameState& game, int setting) {
-  if (setting == LandingDemo) {
-    FadeOutDemo(game, DemoGameOverFadeStep);
-    return;
-  }
+void EndGame(GameState& game, int setting) {
   game.GameOver = 1;
-  game.Screen = ScreenResults;
+  game.Screen = setting == LandingDemo ? ScreenDemoReturn : ScreenResults;
 }
 
 bool RowIsFull(int r) {
@@ -114,10 +107,11 @@ void EmptyUnknownCells() {
 
 }  // namespace
 
-void LandPiece(GameState& game, int setting) {
+bool LandPiece(GameState& game, int setting) {
   LockFallingCells();
-  if (LandedCellInDangerZone(game)) {
-    ReactToGameOver(game, setting);
+  bool inDangerZone = LandedCellInDangerZone(game);
+  if (inDangerZone) {
+    EndGame(game, setting);
   }
   // A game already over (the demo left with Z, or the test above) scores nothing more.
   if (game.GameOver != 1) {
@@ -125,4 +119,5 @@ void LandPiece(GameState& game, int setting) {
   }
   EmptyUnknownCells();
   FallingPiece.Landed = 0;
+  return inDangerZone;
 }
