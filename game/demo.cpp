@@ -4,7 +4,6 @@
 namespace {
 
 enum {
-  FullBrightness = 255,
   DemoBrightnessStep = 4,
   LeaveFadeStep = 16,
   GameOverFadeStep = 8,  // the demo's game over fades out more slowly than leaving it with Z
@@ -13,19 +12,8 @@ enum {
   MostExtraDelayMs = 50,
   LastDemoAction = 3,
   BlinkStep = 4,
-  BadgeX = 464,
-  BadgeY = 352,
-  LineX = 14,
   PromptX = 160,
-  PromptY = 384,
-  ScoreX = 480,
-  ScoreY = 384,
-  TitlePanelX = 200,
-  TitlePanelY = 224,
-  TitleLabelX = 160,
-  TitleLabelY = 416,
-  TitleCursorX = 192,
-  TitleStartItemY = 288
+  PromptY = 384
 };
 
 void DrawNextRandomAction(PieceRun& piece) {
@@ -73,48 +61,28 @@ void StepBlinkPrompt(GameState& game) {
   }
 }
 
-void DrawDemoBackground(const GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  Draw(BadgeX, BadgeY, game.Images.BadgeDemo);
-  DrawBoard(game);
-  Draw(LineX, game.DangerLine, game.Images.Line);
-}
-
 void DrawDemoPicture(GameState& game) {
-  DrawDemoBackground(game);
+  DrawWell(game, WellBadgeDemo);
   SetBlendState(BlendAlpha, game.BlinkAlpha);
   Draw(PromptX, PromptY, game.Images.ZPrompt);
   SetBlendState(BlendNone, 0);
   StepBlinkPrompt(game);
   UpdateShownDigits(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
+  DrawShownScore(game);
 }
 
 // No prompt, and the digits as the last demo frame left them.
 void DrawFadePicture(const GameState& game) {
-  DrawDemoBackground(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
+  DrawWell(game, WellBadgeDemo);
+  DrawShownScore(game);
 }
 
-// Fades the last demo picture out; the brightness ends below 0.
+// Fades the last demo picture out, from full brightness at the most.
 void FadeOutDemo(GameState& game, int step) {
   if (game.Brightness >= FullBrightness) {
     game.Brightness = FullBrightness;
   }
-  if (PumpOpen()) {
-    for (;;) {
-      if (ClearDrawTarget() != 0 || game.Brightness < 0) {
-        break;
-      }
-      SetDrawColourScale(game.Brightness, game.Brightness, game.Brightness);
-      DrawFadePicture(game);
-      game.Brightness -= step;
-      PresentFrame();
-      if (!PumpOpen()) {
-        break;
-      }
-    }
-  }
+  game.Brightness = RunFade(game, {game.Brightness, -step, DrawFadePicture});
 }
 
 // LandPiece has already ended the game and set the way back to the title.
@@ -141,32 +109,6 @@ bool RunDemoFrame(GameState& game, PieceRun& piece) {
   return true;
 }
 
-void DrawTitleAt(const GameState& game, int brightness) {
-  SetDrawColourScale(brightness, brightness, brightness);
-  Draw(0, 0, game.Images.Title);
-  Draw(TitlePanelX, TitlePanelY, game.Images.SSetu);
-  Draw(TitleLabelX, TitleLabelY, game.Images.TStart);
-  Draw(TitleCursorX, TitleStartItemY, game.Images.Cursor);
-}
-
-// Ends at 248: the colour scale stays there until the next demo, so every screen until then is
-// drawn at 248/255 of its colours.
-void FadeInTitle(const GameState& game) {
-  if (!PumpOpen()) {
-    return;
-  }
-  for (int brightness = 0;; brightness += ReturnFadeStep) {
-    if (ClearDrawTarget() != 0 || brightness > FullBrightness) {
-      return;
-    }
-    DrawTitleAt(game, brightness);
-    PresentFrame();
-    if (!PumpOpen()) {
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 void RunDemo(GameState& game) {
@@ -176,7 +118,10 @@ void RunDemo(GameState& game) {
 void RunDemoReturn(GameState& game) {
   ResetForNewGame(game);
   EmptyBoard();
-  FadeInTitle(game);
+  // The title fades in as it will show, with the cursor on its start item. The fade ends at 248:
+  // the colour scale stays there until the next demo, so every screen until then is drawn at
+  // 248/255 of its colours.
+  RunFade(game, {0, ReturnFadeStep, DrawFadingTitle});
   game.Brightness = FullBrightness;
   // Without this wait a Z still held from leaving the demo would act on the title at once.
   WaitForZRelease(game);

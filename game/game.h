@@ -39,6 +39,9 @@ struct ScoreTable {
   int Entries[ScoreTableSize];
 };
 
+// "image/number.png" holds the ten digits side by side, each this size.
+enum { DigitCount = 10, DigitWidth = 16, DigitHeight = 32 };
+
 // One handle per image file, in the order they are loaded.
 struct ImageHandles {
   int BlockFace;
@@ -71,7 +74,7 @@ struct ImageHandles {
   int BadgeY;
   int BadgeDemo;
   int ZPrompt;
-  int Digits[10];
+  int Digits[DigitCount];
 };
 
 // One handle per sound file, in the order they are loaded.
@@ -139,6 +142,26 @@ void ResetForNewGame(GameState& game);
 
 void LoadAssets(GameState& game);
 
+// --- Where the screens put their pictures. A slide draws the screen it leaves and the one it
+// brings in, each at its own offset, with the same places as the screens themselves. ---
+
+// The panel's x on the title, the start menu and the mode menu.
+enum { MenuPanelX = 200 };
+// The title's first menu item, where its cursor stands when the title starts.
+enum { TitleStartItemY = 288 };
+// The play screen's places beside the well; the danger line's y is DangerLine.
+enum PlayLayout {
+  PlayBadgeX = 464,
+  PlayBadgeY = 352,
+  DangerLineX = 14,
+  PlayScoreX = 480,
+  PlayScoreY = 384
+};
+// A board cell on the screen, in both directions; cell (r, c) has its top-left at (32c, 32r).
+enum { CellPixels = 32 };
+// Where every game starts the danger line: one pixel above the top edge of the row it names.
+enum { StartDangerRow = 12, StartDangerLine = StartDangerRow * CellPixels - 1 };
+
 // --- Frame-loop rules every screen follows (frame.cpp). ---
 
 // Milliseconds from one reading of the 31-bit counter to a later one, taken modulo 2^31 so that the
@@ -154,6 +177,13 @@ bool ClearAndReadKeys(GameState& game);
 void CountKey(int& counter, const GameState& game, int key);
 // A key acts in the first frame that counts it.
 inline bool FirstFrame(int counter) { return counter == 1; }
+// Brings the menu's Down, Up and Z counters up to date, in that order.
+void CountMenuKeys(GameState& game);
+// Moves a menu cursor through evenly spaced items, wrapping at both ends, with the cursor sound;
+// Down acts before Up.
+void MoveMenuCursor(GameState& game, int& cursorY, int firstY, int lastY, int step);
+// True, with the confirm sound, in the first frame of a Z press.
+bool ConfirmedWithZ(GameState& game);
 // Waits, showing the last frame, until Z is up, the key read fails or the window is closed.
 void WaitForZRelease(GameState& game);
 // Shorthands for the two ways the game draws an image.
@@ -161,18 +191,36 @@ inline void Draw(int x, int y, int image) { DrawImageAt(x, y, image, 1); }
 inline void DrawOpaque(int x, int y, int image) { DrawImageAt(x, y, image, 0); }
 inline void PlaySound(int sound) { PlaySoundHandle(sound, PlayInBackground, 1); }
 
-// A Slide moves its position by 8 pixels toward its end, at most once a frame and only when more
-// than 10 ms have passed since its last step. DrawSlideFrame draws every element at the position.
+// Slides and shutters take a step at most once a frame, and only when more than StepIntervalMs
+// have passed since their last one; a slide's step is SlideStepPixels to the left.
+enum { StepIntervalMs = 10, SlideStepPixels = 8 };
+// The colour scale's level that draws every image with its own colours.
+enum { FullBrightness = 255 };
+
+// A Slide moves its position from Start to End. DrawSlideFrame draws the screen it leaves at
+// leavingX = position - Start and the screen it brings in at arrivingX = position - End, so that
+// the first frame shows the one and the last frame the other at their own places.
 struct SlideSpec {
   int Start;
   int End;
-  void (*DrawSlideFrame)(GameState& game, int position);
+  void (*DrawSlideFrame)(GameState& game, int leavingX, int arrivingX);
   void (*OnStep)(GameState& game);  // may be null
 };
 // Runs a slide's frames; the caller then clears the back screen and sets the next screen.
 void RunSlide(GameState& game, const SlideSpec& slide);
 
-// --- The play picture's pieces that other screens reuse (board_drawing.cpp). ---
+// A fade draws the same picture at a colour scale that moves by Step from Start, every frame,
+// until it has passed 0 (a negative Step) or FullBrightness (a positive one). The colour scale is
+// set before DrawFadeFrame draws.
+struct FadeSpec {
+  int Start;
+  int Step;
+  void (*DrawFadeFrame)(const GameState& game);
+};
+// Runs a fade's frames; the brightness it ended at, past its end unless the loop was cut short.
+int RunFade(const GameState& game, const FadeSpec& fade);
+
+// --- The play picture and its pieces, which other screens reuse (board_drawing.cpp). ---
 
 // Draws the falling, landed and cleared cells of the Board.
 void DrawBoard(const GameState& game);
@@ -184,8 +232,26 @@ struct ScoreDigitPair {
 ScoreDigitPair ScoreDigits(int score);
 // The badge of the game's mode at (x, y); nothing when no mode is set.
 void DrawModeBadge(const GameState& game, int x, int y);
-// Draws the four digits of a number whose leading digits are given, from x, 16 pixels apart.
+// Draws the four digits of a number whose leading digits are given, from x, one digit apart.
 void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds);
+// Which badge DrawWell puts beside the well.
+enum WellBadge { WellBadgeNone = 0, WellBadgeMode = 1, WellBadgeDemo = 2 };
+// The stage, the badge, the board and the danger line, in that order.
+void DrawWell(const GameState& game, int badge);
+// The shown digits of the score, at the play screen's score place.
+void DrawShownScore(const GameState& game);
+// The play screen's whole picture, with the score's digits as last shown.
+void DrawPlayPicture(const GameState& game);
+
+// --- Pictures of the title (title.cpp) and the start menu (menus.cpp) that other screens' slides
+// and fades draw. ---
+
+// The title with its cursor at cursorY and an item label, shifted right by x.
+void DrawTitlePicture(const GameState& game, int x, int cursorY, int label);
+// The title as its frames draw it: the cursor last, at the menu cursor, over its item's label.
+void DrawFadingTitle(const GameState& game);
+// The start menu as it first shows, with the cursor on its first item, shifted right by x.
+void DrawStartMenuEntry(const GameState& game, int x);
 
 // --- Landing (landing.cpp). ---
 

@@ -3,7 +3,7 @@
 
 namespace {
 
-enum { FirstWellColumn = 2, LastWellColumn = 9, BottomRow = BoardRows - 1, MostRowsScored = 3 };
+enum { BottomRow = BoardRows - 1, MostRowsScored = 3 };
 
 // Points for 1, 2 and 3 rows at once; index 0 is no row.
 constexpr int ClearedRowPoints[MostRowsScored + 1] = {0, 100, 400, 900};
@@ -37,7 +37,7 @@ void EndGame(GameState& game, int setting) {
 }
 
 bool RowIsFull(int r) {
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     if (Board[r][c] != CellLanded) {
       return false;
     }
@@ -46,7 +46,7 @@ bool RowIsFull(int r) {
 }
 
 void MarkRowCleared(int r) {
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     Board[r][c] = CellCleared;
   }
 }
@@ -55,11 +55,11 @@ void MarkRowCleared(int r) {
 // the columns outside the well stay where they are.
 void RemoveRow(int r) {
   for (int k = r; k < BottomRow; ++k) {
-    for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+    for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
       Board[k][c] = Board[k + 1][c];
     }
   }
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     Board[BottomRow][c] = CellEmpty;
   }
 }

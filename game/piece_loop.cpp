@@ -3,13 +3,7 @@
 
 namespace {
 
-enum {
-  FastAdvanceMs = 600,
-  SlowAdvanceMs = 1000,
-  LineRiseMs = 250,
-  EchoSpacingMs = 150,
-  RowPixels = 32
-};
+enum { FastAdvanceMs = 600, SlowAdvanceMs = 1000, LineRiseMs = 250, EchoSpacingMs = 150 };
 
 // Escape held, a game over or a failed clear or key read stops the piece loop before the spawn;
 // false then.
@@ -67,8 +61,8 @@ void StepDangerLine(GameState& game, PieceRun& piece) {
     game.LineRiseTimer = 0;
   }
   // The line then lies one pixel above the top edge of the row it names.
-  if (piece.LineCounter % RowPixels == 0) {
-    game.DangerRow = piece.LineCounter / RowPixels;
+  if (piece.LineCounter % CellPixels == 0) {
+    game.DangerRow = piece.LineCounter / CellPixels;
   }
 }
 

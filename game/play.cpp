@@ -3,8 +3,6 @@
 
 namespace {
 
-enum { BadgeX = 464, BadgeY = 352, LineX = 14, ScoreX = 480, ScoreY = 384 };
-
 void ApplyPlayerActions(GameState& game, const PieceRun& piece) {
   CountKey(game.PlayLeftCounter, game, KeyLeft);
   CountKey(game.PlayUpCounter, game, KeyUp);
@@ -24,20 +22,12 @@ void ApplyPlayerActions(GameState& game, const PieceRun& piece) {
   }
 }
 
-void DrawPlayPicture(GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  DrawModeBadge(game, BadgeX, BadgeY);
-  DrawBoard(game);
-  Draw(LineX, game.DangerLine, game.Images.Line);
-  UpdateShownDigits(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
-}
-
 bool RunPlayFrame(GameState& game, PieceRun& piece) {
   ApplyPlayerActions(game, piece);
   SetAdvanceInterval(game);
   TakeFrameTime(game, piece);
   StepPieceTimers(game, piece);
+  UpdateShownDigits(game);
   DrawPlayPicture(game);
   PresentFrame();
   return true;
