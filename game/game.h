@@ -42,39 +42,40 @@ struct ScoreTable {
 // "image/number.png" holds the ten digits side by side, each this size.
 enum { DigitCount = 10, DigitWidth = 16, DigitHeight = 32 };
 
-// One handle per image file, in the order they are loaded.
+// One handle per image file, in the order they are loaded; several are named after their files,
+// so each says what its picture is.
 struct ImageHandles {
-  int BlockFace;
-  int Stage;
-  int BlockClear;
-  int Line;
-  int Cursor;
-  int SSetu;
-  int SmallShutterLeft;
-  int SmallShutterRight;
-  int Title;
-  int Select;
-  int Select2;
-  int Manual;
-  int ScoreBoard;
-  int Shutter;
-  int Shutter2;
-  int Kousin;
-  int Zan;
-  int FSetu;
-  int MSetu;
-  int YSetu;
-  int Sk;
-  int SkDone;
-  int TExit;
-  int TScore;
-  int TStart;
-  int BadgeF;
-  int BadgeM;
-  int BadgeY;
-  int BadgeDemo;
-  int ZPrompt;
-  int Digits[DigitCount];
+  int BlockFace;           // one board cell's block
+  int Stage;               // the play screen's background with the well
+  int BlockClear;          // a cleared row of modes F and M
+  int Line;                // the danger line
+  int Cursor;              // the cursor of every menu and of the score-reset prompt
+  int SSetu;               // the panel on the title, the start menu and the mode menu
+  int SmallShutterLeft;    // the left piece of the results' small shutters
+  int SmallShutterRight;   // the right piece
+  int Title;               // the title's background
+  int Select;              // the mode menu's background
+  int Select2;             // the start menu's background
+  int Manual;              // the how-to-play page
+  int ScoreBoard;          // the results' background behind the high-score table
+  int Shutter;             // the results' upper big shutter
+  int Shutter2;            // the results' lower big shutter
+  int Kousin;              // the record label after a new score slid into the table
+  int Zan;                 // the record label otherwise
+  int FSetu;               // the mode menu's explanation of mode F
+  int MSetu;               // the mode menu's explanation of mode M
+  int YSetu;               // the mode menu's explanation of mode Y
+  int Sk;                  // the score-reset prompt
+  int SkDone;              // the page after a score reset
+  int TExit;               // the title's label of its exit item
+  int TScore;              // the title's label of its score item
+  int TStart;              // the title's label of its start item
+  int BadgeF;              // mode F's badge beside the well
+  int BadgeM;              // mode M's badge
+  int BadgeY;              // mode Y's badge
+  int BadgeDemo;           // the demo's badge, in the mode badge's place
+  int ZPrompt;             // the demo's blinking Z prompt
+  int Digits[DigitCount];  // the digits 0 to 9 of "image/number.png"
 };
 
 // One handle per sound file, in the order they are loaded.
@@ -89,8 +90,9 @@ struct SoundHandles {
   int RecordLabel;
 };
 
-// Everything WinMain keeps for the whole run besides the Board and the FallingPiece. Every value is
-// a signed 32-bit int, as the game's rules count with them.
+// Everything WinMain keeps for the whole run besides the Board and the FallingPiece. Its counters,
+// timers, positions and flags are signed 32-bit ints, as the game's rules count with them; Keys
+// holds the kit's key-state bytes.
 struct GameState {
   int Screen;
   int QuitFlag;
