@@ -28,45 +28,26 @@ enum {
 // Where row k of the table stands when it is in place, 0 being the 1st.
 int TableRowTop(int k) { return FirstRowY + RowPixels * k; }
 
-// --- Shutter positions. Closing shutters slow down before they meet; opening ones speed up. Each
-// rule's second test sees what the first may just have done, which makes the odd 12 and 6 steps.
+// --- Shutter positions. Closing shutters slow down before they meet; opening ones speed up.
 
-int CloseBigShutters(int position) {
-  if (position <= 400) {
-    position += 8;
-  }
-  if (position >= 401) {
-    position += 4;
-  }
-  return position;
-}
+// A shutter moves Fast pixels a step up to its turn position and Slow pixels past it.
+struct ShutterPace {
+  int Turn;
+  int Fast;
+  int Slow;
+};
 
-int CloseSmallShutters(int position) {
-  if (position <= 302) {
-    position += 4;
-  }
-  if (position >= 303) {
-    position += 2;
-  }
-  return position;
-}
+const ShutterPace BigShutterPace = {400, 8, 4};
+const ShutterPace SmallShutterPace = {302, 4, 2};
 
-int OpenSmallShutters(int position) {
-  if (position <= 302) {
-    position -= 4;
+// Closing counts up (direction 1), opening down (-1). The second test sees what the first may just
+// have done, which makes the odd 12 and 6 steps.
+int StepShutters(int position, const ShutterPace& pace, int direction) {
+  if (position <= pace.Turn) {
+    position += direction * pace.Fast;
   }
-  if (position >= 303) {
-    position -= 2;
-  }
-  return position;
-}
-
-int OpenBigShutters(int position) {
-  if (position <= 400) {
-    position -= 8;
-  }
-  if (position >= 401) {
-    position -= 4;
+  if (position >= pace.Turn + 1) {
+    position += direction * pace.Slow;
   }
   return position;
 }
@@ -127,25 +108,26 @@ void DrawTableUnderOpeningBigShutters(const GameState& game) {
 struct ShutterStage {
   int Start;
   int End;
-  int (*Step)(int position);
+  const ShutterPace* Pace;
   void (*DrawUnder)(const GameState& game);
   void (*DrawShutters)(const GameState& game, int position);
 };
 
 // The big shutters close over the last play frame.
-const ShutterStage BigShuttersClose = {BigShutterOpen, BigShutterClosed, CloseBigShutters,
+const ShutterStage BigShuttersClose = {BigShutterOpen, BigShutterClosed, &BigShutterPace,
                                        DrawPlayPicture, DrawBigShutters};
-const ShutterStage SmallShuttersClose = {SmallShutterOpen, SmallShutterClosed, CloseSmallShutters,
+const ShutterStage SmallShuttersClose = {SmallShutterOpen, SmallShutterClosed, &SmallShutterPace,
                                          DrawBareWell, DrawSmallShutters};
-const ShutterStage SmallShuttersOpen = {SmallShutterClosed, SmallShutterOpen, OpenSmallShutters,
+const ShutterStage SmallShuttersOpen = {SmallShutterClosed, SmallShutterOpen, &SmallShutterPace,
                                         DrawTableUnderOpeningSmallShutters, DrawSmallShutters};
-const ShutterStage BigShuttersOpen = {BigShutterClosed, BigShutterOpen, OpenBigShutters,
+const ShutterStage BigShuttersOpen = {BigShutterClosed, BigShutterOpen, &BigShutterPace,
                                       DrawTableUnderOpeningBigShutters, DrawBigShutters};
 
 // One step at most per frame, and only once more than 10 ms have passed since the last one; the
 // frame that shows the end position is the stage's last.
 void RunShutterStage(const GameState& game, const ShutterStage& stage, int sound) {
   int position = stage.Start;
+  int direction = stage.End > stage.Start ? 1 : -1;
   if (sound >= 0) {
     PlaySound(sound);
   }
@@ -160,7 +142,7 @@ void RunShutterStage(const GameState& game, const ShutterStage& stage, int sound
     stage.DrawUnder(game);
     if (ElapsedMs(stepTime, GetMillisecondCount()) > StepIntervalMs) {
       stepTime = GetMillisecondCount();
-      position = stage.Step(position);
+      position = StepShutters(position, *stage.Pace, direction);
     }
     stage.DrawShutters(game, position);
     PresentFrame();
