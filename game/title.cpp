@@ -4,9 +4,9 @@
 namespace {
 
 enum {
-  ScoreItemY = TitleStartItemY + 32,
-  ExitItemY = TitleStartItemY + 64,
   ItemStep = 32,
+  ScoreItemY = TitleStartItemY + ItemStep,
+  ExitItemY = ScoreItemY + ItemStep,
   CursorX = 192,
   PanelY = 224,
   LabelX = 160,
@@ -16,7 +16,7 @@ enum {
 
 enum {
   PromptFirstY = 248,
-  PromptSecondY = 280,
+  PromptSecondY = PromptFirstY + ItemStep,
   PromptCursorX = 256,
   PromptX = 160,
   PromptY = 120,
@@ -28,7 +28,7 @@ enum { SlideIntoStartMenuFrom = 840, SlideIntoStartMenuTo = 200 };
 
 enum { FadeStep = 8 };
 
-// The title picture but its item label: the title, the cursor and the panel.
+// The title picture without its item label: the title, the cursor and the panel.
 void DrawTitleUnderLabel(const GameState& game, int x, int cursorY) {
   Draw(x, 0, game.Images.Title);
   Draw(x + CursorX, cursorY, game.Images.Cursor);
