@@ -1,5 +1,4 @@
-// What every frame loop shares: time differences, the pump, keys, menu cursors, waits, slides,
-// fades.
+// What every frame loop shares: timing, the pump, keys, menu cursors, waits, slides and fades.
 #include <climits>
 
 #include "game/game.h"

@@ -201,7 +201,7 @@ enum { FullBrightness = 255 };
 
 // A Slide moves its position from Start to End. DrawSlideFrame draws the screen it leaves at
 // leavingX = position - Start and the screen it brings in at arrivingX = position - End, so that
-// the first frame shows the one and the last frame the other at their own places.
+// each stands at its own places when the position is at its end of the slide.
 struct SlideSpec {
   int Start;
   int End;
