@@ -8,18 +8,10 @@ namespace {
 
 void FillWell() {
   for (int row = 1; row < BoardRows; ++row) {
-    for (int column = 2; column < 10; ++column) {
+    for (int column = WellLeftColumn; column <= WellRightColumn; ++column) {
       Board[row][column] = CellLanded;
     }
   }
-}
-
-void DrawHeaviestPlayFrame(const GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  DrawModeBadge(game, 464, 352);
-  DrawBoard(game);
-  Draw(14, game.DangerLine, game.Images.Line);
-  DrawNumber(game, 480, 384, 9, 9);
 }
 
 }  // namespace
@@ -37,10 +29,13 @@ int main(int argc, char** argv) {
   LoadAssets(game);
   SelectDrawTarget(DrawTargetBackScreen);
   FillWell();
+  // The score's leading digits as 9900 shows them.
+  game.ShownThousands = 9;
+  game.ShownHundreds = 9;
   FrameMeter meter;
   while (!MeterDone(meter, seconds) && PumpOpen()) {
     ClearAndReadKeys(game);
-    DrawHeaviestPlayFrame(game);
+    DrawPlayPicture(game);
     PresentFrame();
     CountPresent(&meter);
   }

@@ -1,4 +1,5 @@
-// A minimal SDL2 program drawing the game's heaviest play frame at 60 Hz, for comparison.
+// A minimal SDL2 program drawing the game's heaviest play frame at 60 Hz, for comparison; it
+// shares only the game's layout numbers.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <png.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_report.h"
+#include "game/game.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ void Copy(SDL_Renderer* renderer, SDL_Texture* texture, int x, int y) {
 }
 
 void CopyDigit(SDL_Renderer* renderer, SDL_Texture* digits, int digit, int x, int y) {
-  const SDL_Rect source = {16 * digit, 0, 16, 32};
-  const SDL_Rect target = {x, y, 16, 32};
+  const SDL_Rect source = {DigitWidth * digit, 0, DigitWidth, DigitHeight};
+  const SDL_Rect target = {x, y, DigitWidth, DigitHeight};
   SDL_RenderCopy(renderer, digits, &source, &target);
 }
 
@@ -68,15 +70,15 @@ void DrawPlayFrame(SDL_Renderer* renderer, SDL_Texture* const* images) {
   SDL_RenderClear(renderer);
   SDL_SetTextureBlendMode(images[Stage], SDL_BLENDMODE_NONE);
   Copy(renderer, images[Stage], 0, 0);
-  Copy(renderer, images[BadgeF], 464, 352);
-  for (int row = 1; row < 15; ++row) {
-    for (int column = 2; column < 10; ++column) {
-      Copy(renderer, images[BlockFace], 32 * column, 32 * row);
+  Copy(renderer, images[BadgeF], PlayBadgeX, PlayBadgeY);
+  for (int row = 1; row < BoardRows; ++row) {
+    for (int column = WellLeftColumn; column <= WellRightColumn; ++column) {
+      Copy(renderer, images[BlockFace], CellPixels * column, CellPixels * row);
     }
   }
-  Copy(renderer, images[Line], 14, 383);
+  Copy(renderer, images[Line], DangerLineX, StartDangerLine);
   for (int k = 0; k < 4; ++k) {
-    CopyDigit(renderer, images[Number], k < 2 ? 9 : 0, 480 + 16 * k, 384);
+    CopyDigit(renderer, images[Number], k < 2 ? 9 : 0, PlayScoreX + DigitWidth * k, PlayScoreY);
   }
 }
 

@@ -3,7 +3,7 @@
 
 namespace {
 
-enum { SoundBuffers = 3, DigitCount = 10, DigitWidth = 16, DigitHeight = 32 };
+enum { SoundBuffers = 3 };
 
 // Loads are not checked: a missing image draws nothing and a missing sound stays silent.
 void LoadImages(ImageHandles& images) {

@@ -38,22 +38,6 @@ Shape ShapeInState(int type, int state) {
   return shape;
 }
 
-Shape PlaceInBox(Shape shape, int boxRow, int boxColumn) {
-  for (int k = 0; k < shape.Count; ++k) {
-    shape.Cells[k].Row += boxRow;
-    shape.Cells[k].Column += boxColumn;
-  }
-  return shape;
-}
-
-Shape CurrentCells(int type) {
-  int state = FallingPiece.RotationCount % 4;
-  if (state < 0) {
-    state += 4;
-  }
-  return PlaceInBox(ShapeInState(type, state), FallingPiece.BoxRow, FallingPiece.BoxColumn);
-}
-
 Shape Shifted(Shape shape, int rows, int columns) {
   for (int k = 0; k < shape.Count; ++k) {
     shape.Cells[k].Row += rows;
@@ -61,6 +45,16 @@ Shape Shifted(Shape shape, int rows, int columns) {
   }
   return shape;
 }
+
+// The shape's cells on the board, its box standing where the falling piece's box stands.
+Shape PlacedInBox(const Shape& shape) {
+  return Shifted(shape, FallingPiece.BoxRow, FallingPiece.BoxColumn);
+}
+
+// The falling piece's turn, 0 to 3 quarter turns from its spawn pattern.
+int TurnState() { return (FallingPiece.RotationCount % 4 + 4) % 4; }
+
+Shape CurrentCells(int type) { return PlacedInBox(ShapeInState(type, TurnState())); }
 
 Shape CellsAfter(int type, int action, const Shape& current) {
   switch (action) {
@@ -70,10 +64,8 @@ Shape CellsAfter(int type, int action, const Shape& current) {
       return Shifted(current, -1, 0);
     case ActionRight:
       return Shifted(current, 0, 1);
-    default: {
-      int next = (FallingPiece.RotationCount % 4 + 4 + 1) % 4;
-      return PlaceInBox(ShapeInState(type, next), FallingPiece.BoxRow, FallingPiece.BoxColumn);
-    }
+    default:
+      return PlacedInBox(ShapeInState(type, (TurnState() + 1) % 4));
   }
 }
 

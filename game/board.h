@@ -18,6 +18,9 @@ enum PieceType {
 
 enum PieceAction { ActionLeft = 1, ActionUp = 2, ActionRight = 3, ActionRotate = 4 };
 
+// The well's columns; a row is full when all of them hold landed blocks.
+enum { WellLeftColumn = 2, WellRightColumn = 9 };
+
 // Where every new piece's 3 x 3 box starts.
 enum { SpawnBoxRow = 12, SpawnBoxColumn = 4 };
 

@@ -1,9 +1,9 @@
-// Drawing of the board, the mode badge and four-digit numbers, shared by play, demo and results.
+// The play picture and its pieces: board, well, badges, four-digit numbers; play, demo, results.
 #include "game/game.h"
 
 namespace {
 
-enum { CellPixels = 32, ClearedRowX = 64, DigitPixels = 16, HighestShown = 9999 };
+enum { HighestShown = 9999 };
 
 }  // namespace
 
@@ -15,8 +15,8 @@ void DrawBoard(const GameState& game) {
         Draw(CellPixels * c, CellPixels * r, game.Images.BlockFace);
       }
       // Drawn after every cell of a cleared row, so twenty times over itself.
-      if (Board[r][2] == CellCleared) {
-        Draw(ClearedRowX, CellPixels * r, game.Images.BlockClear);
+      if (Board[r][WellLeftColumn] == CellCleared) {
+        Draw(CellPixels * WellLeftColumn, CellPixels * r, game.Images.BlockClear);
       }
     }
   }
@@ -51,9 +51,29 @@ void DrawModeBadge(const GameState& game, int x, int y) {
   }
 }
 
+void DrawWell(const GameState& game, int badge) {
+  DrawOpaque(0, 0, game.Images.Stage);
+  if (badge == WellBadgeMode) {
+    DrawModeBadge(game, PlayBadgeX, PlayBadgeY);
+  } else if (badge == WellBadgeDemo) {
+    Draw(PlayBadgeX, PlayBadgeY, game.Images.BadgeDemo);
+  }
+  DrawBoard(game);
+  Draw(DangerLineX, game.DangerLine, game.Images.Line);
+}
+
+void DrawShownScore(const GameState& game) {
+  DrawNumber(game, PlayScoreX, PlayScoreY, game.ShownThousands, game.ShownHundreds);
+}
+
+void DrawPlayPicture(const GameState& game) {
+  DrawWell(game, WellBadgeMode);
+  DrawShownScore(game);
+}
+
 void DrawNumber(const GameState& game, int x, int y, int thousands, int hundreds) {
   Draw(x, y, game.Images.Digits[thousands]);
-  Draw(x + DigitPixels, y, game.Images.Digits[hundreds]);
-  Draw(x + 2 * DigitPixels, y, game.Images.Digits[0]);
-  Draw(x + 3 * DigitPixels, y, game.Images.Digits[0]);
+  Draw(x + DigitWidth, y, game.Images.Digits[hundreds]);
+  Draw(x + 2 * DigitWidth, y, game.Images.Digits[0]);
+  Draw(x + 3 * DigitWidth, y, game.Images.Digits[0]);
 }

@@ -4,27 +4,16 @@
 namespace {
 
 enum {
-  FullBrightness = 255,
   DemoBrightnessStep = 4,
   LeaveFadeStep = 16,
+  GameOverFadeStep = 8,  // the demo's game over fades out more slowly than leaving it with Z
   ReturnFadeStep = 8,
   DemoActionMs = 700,
   MostExtraDelayMs = 50,
   LastDemoAction = 3,
   BlinkStep = 4,
-  BadgeX = 464,
-  BadgeY = 352,
-  LineX = 14,
   PromptX = 160,
-  PromptY = 384,
-  ScoreX = 480,
-  ScoreY = 384,
-  TitlePanelX = 200,
-  TitlePanelY = 224,
-  TitleLabelX = 160,
-  TitleLabelY = 416,
-  TitleCursorX = 192,
-  TitleStartItemY = 288
+  PromptY = 384
 };
 
 void DrawNextRandomAction(PieceRun& piece) {
@@ -34,15 +23,13 @@ void DrawNextRandomAction(PieceRun& piece) {
 
 void DrawFirstRandomAction(GameState&, PieceRun& piece) { DrawNextRandomAction(piece); }
 
-// Like a first-frame key press: the sound plays also when the move or turn is blocked.
+// Acts as a key pressed in play would.
 void ApplyDemoAction(GameState& game, const PieceRun& piece) {
   static const int Actions[LastDemoAction + 1] = {ActionLeft, ActionUp, ActionRight, ActionRotate};
   if (piece.NextAction < 0 || piece.NextAction > LastDemoAction) {
     return;
   }
-  int action = Actions[piece.NextAction];
-  PlaySound(action == ActionRotate ? game.Sounds.Turn : game.Sounds.Move);
-  ApplyPieceAction(piece.Type, action);
+  ActOnPiece(game, piece, Actions[piece.NextAction]);
 }
 
 // The demo's action timer is the title's idle timer, so the first action comes in the first frame.
@@ -74,28 +61,32 @@ void StepBlinkPrompt(GameState& game) {
   }
 }
 
-void DrawDemoBackground(const GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  Draw(BadgeX, BadgeY, game.Images.BadgeDemo);
-  DrawBoard(game);
-  Draw(LineX, game.DangerLine, game.Images.Line);
-}
-
 void DrawDemoPicture(GameState& game) {
-  DrawDemoBackground(game);
+  DrawWell(game, WellBadgeDemo);
   SetBlendState(BlendAlpha, game.BlinkAlpha);
   Draw(PromptX, PromptY, game.Images.ZPrompt);
   SetBlendState(BlendNone, 0);
   StepBlinkPrompt(game);
   UpdateShownDigits(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
+  DrawShownScore(game);
 }
 
 // No prompt, and the digits as the last demo frame left them.
 void DrawFadePicture(const GameState& game) {
-  DrawDemoBackground(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
+  DrawWell(game, WellBadgeDemo);
+  DrawShownScore(game);
 }
+
+// Fades the last demo picture out, from full brightness at the most.
+void FadeOutDemo(GameState& game, int step) {
+  if (game.Brightness >= FullBrightness) {
+    game.Brightness = FullBrightness;
+  }
+  game.Brightness = RunFade(game, {game.Brightness, -step, DrawFadePicture});
+}
+
+// LandPiece has already ended the game and set the way back to the title.
+void FadeOutAfterGameOver(GameState& game) { FadeOutDemo(game, GameOverFadeStep); }
 
 bool RunDemoFrame(GameState& game, PieceRun& piece) {
   int brightness = game.Brightness;
@@ -104,6 +95,8 @@ bool RunDemoFrame(GameState& game, PieceRun& piece) {
   if (FirstFrame(game.PlayZCounter)) {
     // Left before anything of this frame is drawn; the piece then lands where it is.
     FadeOutDemo(game, LeaveFadeStep);
+    game.GameOver = 1;
+    game.Screen = ScreenDemoReturn;
     return false;
   }
   SetAdvanceInterval(game);
@@ -116,64 +109,19 @@ bool RunDemoFrame(GameState& game, PieceRun& piece) {
   return true;
 }
 
-void DrawTitleAt(const GameState& game, int brightness) {
-  SetDrawColourScale(brightness, brightness, brightness);
-  Draw(0, 0, game.Images.Title);
-  Draw(TitlePanelX, TitlePanelY, game.Images.SSetu);
-  Draw(TitleLabelX, TitleLabelY, game.Images.TStart);
-  Draw(TitleCursorX, TitleStartItemY, game.Images.Cursor);
-}
-
-// Ends at 248: the colour scale stays there until the next demo, so every screen until then is
-// drawn at 248/255 of its colours.
-void FadeInTitle(const GameState& game) {
-  if (!PumpOpen()) {
-    return;
-  }
-  for (int brightness = 0;; brightness += ReturnFadeStep) {
-    if (ClearDrawTarget() != 0 || brightness > FullBrightness) {
-      return;
-    }
-    DrawTitleAt(game, brightness);
-    PresentFrame();
-    if (!PumpOpen()) {
-      return;
-    }
-  }
-}
-
 }  // namespace
 
-void FadeOutDemo(GameState& game, int step) {
-  if (game.Brightness >= FullBrightness) {
-    game.Brightness = FullBrightness;
-  }
-  if (PumpOpen()) {
-    for (;;) {
-      if (ClearDrawTarget() != 0 || game.Brightness < 0) {
-        break;
-      }
-      SetDrawColourScale(game.Brightness, game.Brightness, game.Brightness);
-      DrawFadePicture(game);
-      game.Brightness -= step;
-      PresentFrame();
-      if (!PumpOpen()) {
-        break;
-      }
-    }
-  }
-  game.GameOver = 1;
-  game.Screen = ScreenDemoReturn;
-}
-
 void RunDemo(GameState& game) {
-  RunPieces(game, {DrawFirstRandomAction, RunDemoFrame, LandingDemo});
+  RunPieces(game, {DrawFirstRandomAction, RunDemoFrame, LandingDemo, FadeOutAfterGameOver});
 }
 
 void RunDemoReturn(GameState& game) {
   ResetForNewGame(game);
   EmptyBoard();
-  FadeInTitle(game);
+  // The title fades in as it will show, with the cursor on its start item. The fade ends at 248:
+  // the colour scale stays there until the next demo, so every screen until then is drawn at
+  // 248/255 of its colours.
+  RunFade(game, {0, ReturnFadeStep, DrawFadingTitle});
   game.Brightness = FullBrightness;
   // Without this wait a Z still held from leaving the demo would act on the title at once.
   WaitForZRelease(game);

@@ -1,11 +1,13 @@
-// The rules every frame loop shares: time differences, the pump, key counters, waits and slides.
+// What every frame loop shares: timing, the pump, keys, menu cursors, waits, slides and fades.
 #include <climits>
 
 #include "game/game.h"
 
 namespace {
 
-enum { SlideStepPixels = 8, StepIntervalMs = 10 };
+bool FadeIsOver(const FadeSpec& fade, int brightness) {
+  return fade.Step < 0 ? brightness < 0 : brightness > FullBrightness;
+}
 
 }  // namespace
 
@@ -33,6 +35,31 @@ void CountKey(int& counter, const GameState& game, int key) {
   } else if (counter < INT_MAX) {
     counter += 1;
   }
+}
+
+void CountMenuKeys(GameState& game) {
+  CountKey(game.MenuDownCounter, game, KeyDown);
+  CountKey(game.MenuUpCounter, game, KeyUp);
+  CountKey(game.MenuZCounter, game, KeyZ);
+}
+
+void MoveMenuCursor(GameState& game, int& cursorY, int firstY, int lastY, int step) {
+  if (FirstFrame(game.MenuDownCounter)) {
+    PlaySound(game.Sounds.Cursor);
+    cursorY = cursorY == lastY ? firstY : cursorY + step;
+  }
+  if (FirstFrame(game.MenuUpCounter)) {
+    PlaySound(game.Sounds.Cursor);
+    cursorY = cursorY == firstY ? lastY : cursorY - step;
+  }
+}
+
+bool ConfirmedWithZ(GameState& game) {
+  if (!FirstFrame(game.MenuZCounter)) {
+    return false;
+  }
+  PlaySound(game.Sounds.Confirm);
+  return true;
 }
 
 void WaitForZRelease(GameState& game) {
@@ -66,10 +93,29 @@ void RunSlide(GameState& game, const SlideSpec& slide) {
       }
       stepTime = GetMillisecondCount();
     }
-    slide.DrawSlideFrame(game, position);
+    slide.DrawSlideFrame(game, position - slide.Start, position - slide.End);
     PresentFrame();
     if (!PumpOpen()) {
       return;
+    }
+  }
+}
+
+int RunFade(const GameState& game, const FadeSpec& fade) {
+  int brightness = fade.Start;
+  if (!PumpOpen()) {
+    return brightness;
+  }
+  for (;;) {
+    if (ClearDrawTarget() != 0 || FadeIsOver(fade, brightness)) {
+      return brightness;
+    }
+    SetDrawColourScale(brightness, brightness, brightness);
+    fade.DrawFadeFrame(game);
+    brightness += fade.Step;
+    PresentFrame();
+    if (!PumpOpen()) {
+      return brightness;
     }
   }
 }

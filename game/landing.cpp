@@ -3,10 +3,7 @@
 
 namespace {
 
-enum { FirstWellColumn = 2, LastWellColumn = 9, BottomRow = BoardRows - 1, MostRowsScored = 3 };
-
-// The demo's game over fades out more slowly than leaving it with Z.
-enum { DemoGameOverFadeStep = 8 };
+enum { BottomRow = BoardRows - 1, MostRowsScored = 3 };
 
 // Points for 1, 2 and 3 rows at once; index 0 is no row.
 constexpr int ClearedRowPoints[MostRowsScored + 1] = {0, 100, 400, 900};
@@ -34,17 +31,13 @@ bool LandedCellInDangerZone(const GameState& game) {
   return false;
 }
 
-void ReactToGameOver(GameState& game, int setting) {
-  if (setting == LandingDemo) {
-    FadeOutDemo(game, DemoGameOverFadeStep);
-    return;
-  }
+void EndGame(GameState& game, int setting) {
   game.GameOver = 1;
-  game.Screen = ScreenResults;
+  game.Screen = setting == LandingDemo ? ScreenDemoReturn : ScreenResults;
 }
 
 bool RowIsFull(int r) {
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     if (Board[r][c] != CellLanded) {
       return false;
     }
@@ -53,7 +46,7 @@ bool RowIsFull(int r) {
 }
 
 void MarkRowCleared(int r) {
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     Board[r][c] = CellCleared;
   }
 }
@@ -62,11 +55,11 @@ void MarkRowCleared(int r) {
 // the columns outside the well stay where they are.
 void RemoveRow(int r) {
   for (int k = r; k < BottomRow; ++k) {
-    for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+    for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
       Board[k][c] = Board[k + 1][c];
     }
   }
-  for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
+  for (int c = WellLeftColumn; c <= WellRightColumn; ++c) {
     Board[BottomRow][c] = CellEmpty;
   }
 }
@@ -114,10 +107,11 @@ void EmptyUnknownCells() {
 
 }  // namespace
 
-void LandPiece(GameState& game, int setting) {
+bool LandPiece(GameState& game, int setting) {
   LockFallingCells();
-  if (LandedCellInDangerZone(game)) {
-    ReactToGameOver(game, setting);
+  bool inDangerZone = LandedCellInDangerZone(game);
+  if (inDangerZone) {
+    EndGame(game, setting);
   }
   // A game already over (the demo left with Z, or the test above) scores nothing more.
   if (game.GameOver != 1) {
@@ -125,4 +119,5 @@ void LandPiece(GameState& game, int setting) {
   }
   EmptyUnknownCells();
   FallingPiece.Landed = 0;
+  return inDangerZone;
 }

@@ -23,8 +23,6 @@ enum {
   ExplanationY = 320
 };
 
-enum { PanelX = 200 };
-
 // --- What the menu screens share. ---
 
 // The menu frame loop that every menu screen runs after its entry frame and the wait for Z to be
@@ -41,35 +39,18 @@ bool RunMenuFrames(GameState& game, void (*menuFrame)(GameState& game, bool& don
   }
 }
 
-void CountMenuKeys(GameState& game) {
-  CountKey(game.MenuDownCounter, game, KeyDown);
-  CountKey(game.MenuUpCounter, game, KeyUp);
-  CountKey(game.MenuZCounter, game, KeyZ);
-}
-
-// Moves a cursor through evenly spaced items, wrapping at both ends; Down acts before Up.
-void MoveMenuCursor(GameState& game, int firstY, int lastY, int step) {
-  if (FirstFrame(game.MenuDownCounter)) {
-    PlaySound(game.Sounds.Cursor);
-    game.MenuCursor = game.MenuCursor == lastY ? firstY : game.MenuCursor + step;
-  }
-  if (FirstFrame(game.MenuUpCounter)) {
-    PlaySound(game.Sounds.Cursor);
-    game.MenuCursor = game.MenuCursor == firstY ? lastY : game.MenuCursor - step;
-  }
-}
-
-bool ConfirmedWithZ(GameState& game) {
-  if (!FirstFrame(game.MenuZCounter)) {
-    return false;
-  }
-  PlaySound(game.Sounds.Confirm);
-  return true;
+// A menu screen: its entry frame, the wait for Z to be let go, and its frames; the done flag.
+bool RunMenuScreen(GameState& game, void (*drawEntryFrame)(const GameState& game),
+                   void (*menuFrame)(GameState& game, bool& done)) {
+  drawEntryFrame(game);
+  PresentFrame();
+  WaitForZRelease(game);
+  return RunMenuFrames(game, menuFrame);
 }
 
 // A slide leaves the back screen clear behind it and hands over to the next screen.
-void SlideTo(GameState& game, int start, int end, void (*drawSlideFrame)(GameState&, int),
-             int nextScreen) {
+void SlideTo(GameState& game, int start, int end,
+             void (*drawSlideFrame)(GameState& game, int leavingX, int arrivingX), int nextScreen) {
   const SlideSpec slide = {start, end, drawSlideFrame, nullptr};
   RunSlide(game, slide);
   ClearDrawTarget();
@@ -78,11 +59,19 @@ void SlideTo(GameState& game, int start, int end, void (*drawSlideFrame)(GameSta
 
 // --- The start menu. ---
 
+void DrawStartMenuPicture(const GameState& game, int x, int cursorY) {
+  Draw(x, 0, game.Images.Select2);
+  Draw(x + StartMenuCursorX, cursorY, game.Images.Cursor);
+  Draw(x + MenuPanelX, StartMenuPanelY, game.Images.SSetu);
+}
+
+void DrawStartMenuEntryFrame(const GameState& game) { DrawStartMenuEntry(game, 0); }
+
 void StartMenuFrame(GameState& game, bool& done) {
   Draw(0, 0, game.Images.Select2);
-  Draw(PanelX, StartMenuPanelY, game.Images.SSetu);
+  Draw(MenuPanelX, StartMenuPanelY, game.Images.SSetu);
   CountMenuKeys(game);
-  MoveMenuCursor(game, StartMenuManualY, StartMenuPlayY, StartMenuStep);
+  MoveMenuCursor(game, game.MenuCursor, StartMenuManualY, StartMenuPlayY, StartMenuStep);
   game.MenuChoice =
       game.MenuCursor == StartMenuManualY ? StartMenuChoiceManual : StartMenuChoicePlay;
   if (ConfirmedWithZ(game)) {
@@ -91,24 +80,9 @@ void StartMenuFrame(GameState& game, bool& done) {
   Draw(StartMenuCursorX, game.MenuCursor, game.Images.Cursor);
 }
 
-void DrawSlideToManual(GameState& game, int x) {
-  Draw(x - 640, 0, game.Images.Select2);
-  Draw(x - 416, game.MenuCursor, game.Images.Cursor);
-  Draw(x - 440, 128, game.Images.SSetu);
-  Draw(x, 0, game.Images.Manual);
-}
-
-void DrawSlideFromStartToModeMenu(GameState& game, int x) {
-  Draw(x - 200, 0, game.Images.Select2);
-  Draw(x + 24, game.MenuCursor, game.Images.Cursor);
-  Draw(x, 128, game.Images.SSetu);
-  Draw(x + 440, 0, game.Images.Select);
-  Draw(x + 536, 192, game.Images.Cursor);
-  Draw(x + 640, 96, game.Images.SSetu);
-  Draw(x + 600, 320, game.Images.FSetu);
-}
-
 // --- The how-to-play page. ---
+
+void DrawManualEntryFrame(const GameState& game) { Draw(0, 0, game.Images.Manual); }
 
 void ManualFrame(GameState& game, bool& done) {
   Draw(0, 0, game.Images.Manual);
@@ -118,15 +92,36 @@ void ManualFrame(GameState& game, bool& done) {
   }
 }
 
-void DrawSlideFromManualToModeMenu(GameState& game, int x) {
-  Draw(x - 736, 0, game.Images.Manual);
-  Draw(x - 96, 0, game.Images.Select);
-  Draw(x, 192, game.Images.Cursor);
-  Draw(x + 104, 96, game.Images.SSetu);
-  Draw(x + 64, 320, game.Images.FSetu);
+void DrawSlideToManual(GameState& game, int startMenuX, int manualX) {
+  DrawStartMenuPicture(game, startMenuX, game.MenuCursor);
+  Draw(manualX, 0, game.Images.Manual);
 }
 
 // --- The mode menu. ---
+
+void DrawModeMenuPicture(const GameState& game, int x, int cursorY, int explanation) {
+  Draw(x, 0, game.Images.Select);
+  Draw(x + ModeMenuCursorX, cursorY, game.Images.Cursor);
+  Draw(x + MenuPanelX, ModeMenuPanelY, game.Images.SSetu);
+  Draw(x + ExplanationX, ExplanationY, explanation);
+}
+
+// The mode menu as it first shows: the cursor on mode F, with F's explanation.
+void DrawModeMenuEntry(const GameState& game, int x) {
+  DrawModeMenuPicture(game, x, ModeMenuFirstY, game.Images.FSetu);
+}
+
+void DrawModeMenuEntryFrame(const GameState& game) { DrawModeMenuEntry(game, 0); }
+
+void DrawSlideFromStartToModeMenu(GameState& game, int startMenuX, int modeMenuX) {
+  DrawStartMenuPicture(game, startMenuX, game.MenuCursor);
+  DrawModeMenuEntry(game, modeMenuX);
+}
+
+void DrawSlideFromManualToModeMenu(GameState& game, int manualX, int modeMenuX) {
+  Draw(manualX, 0, game.Images.Manual);
+  DrawModeMenuEntry(game, modeMenuX);
+}
 
 int ModeUnderCursor(const GameState& game) {
   return ModeF + (game.MenuCursor - ModeMenuFirstY) / ModeMenuStep;
@@ -145,9 +140,9 @@ int ModeExplanation(const GameState& game, int mode) {
 
 void ModeMenuFrame(GameState& game, bool& done) {
   Draw(0, 0, game.Images.Select);
-  Draw(PanelX, ModeMenuPanelY, game.Images.SSetu);
+  Draw(MenuPanelX, ModeMenuPanelY, game.Images.SSetu);
   CountMenuKeys(game);
-  MoveMenuCursor(game, ModeMenuFirstY, ModeMenuLastY, ModeMenuStep);
+  MoveMenuCursor(game, game.MenuCursor, ModeMenuFirstY, ModeMenuLastY, ModeMenuStep);
   Draw(ExplanationX, ExplanationY, ModeExplanation(game, ModeUnderCursor(game)));
   if (ConfirmedWithZ(game)) {
     game.GameMode = ModeUnderCursor(game);
@@ -158,29 +153,25 @@ void ModeMenuFrame(GameState& game, bool& done) {
 
 // Brings in play's own picture: at the end the stage, score, line and badge stand where play draws
 // them. The board holds only walls and empty cells here, so no cell is drawn.
-void DrawSlideIntoPlay(GameState& game, int x) {
-  Draw(x - 160, 0, game.Images.Select);
-  Draw(x - 64, game.MenuCursor, game.Images.Cursor);
-  Draw(x + 40, 96, game.Images.SSetu);
-  Draw(x, 320, ModeExplanation(game, game.GameMode));
-  Draw(x + 480, 0, game.Images.Stage);
-  DrawNumber(game, x + 960, 384, game.ShownThousands, game.ShownHundreds);
-  Draw(x + 494, game.DangerLine, game.Images.Line);
-  DrawModeBadge(game, x + 944, 352);
+void DrawSlideIntoPlay(GameState& game, int modeMenuX, int playX) {
+  DrawModeMenuPicture(game, modeMenuX, game.MenuCursor, ModeExplanation(game, game.GameMode));
+  Draw(playX, 0, game.Images.Stage);
+  DrawNumber(game, playX + PlayScoreX, PlayScoreY, game.ShownThousands, game.ShownHundreds);
+  Draw(playX + DangerLineX, game.DangerLine, game.Images.Line);
+  DrawModeBadge(game, playX + PlayBadgeX, PlayBadgeY);
 }
 
 }  // namespace
+
+void DrawStartMenuEntry(const GameState& game, int x) {
+  DrawStartMenuPicture(game, x, StartMenuManualY);
+}
 
 void RunStartMenu(GameState& game) {
   game.MenuCursor = StartMenuManualY;
   game.MenuDownCounter = 0;
   game.MenuUpCounter = 0;
-  Draw(0, 0, game.Images.Select2);
-  Draw(StartMenuCursorX, StartMenuManualY, game.Images.Cursor);
-  Draw(PanelX, StartMenuPanelY, game.Images.SSetu);
-  PresentFrame();
-  WaitForZRelease(game);
-  if (!RunMenuFrames(game, StartMenuFrame)) {
+  if (!RunMenuScreen(game, DrawStartMenuEntryFrame, StartMenuFrame)) {
     return;
   }
   if (game.MenuChoice == StartMenuChoiceManual) {
@@ -191,10 +182,7 @@ void RunStartMenu(GameState& game) {
 }
 
 void RunManual(GameState& game) {
-  Draw(0, 0, game.Images.Manual);
-  PresentFrame();
-  WaitForZRelease(game);
-  if (!RunMenuFrames(game, ManualFrame)) {
+  if (!RunMenuScreen(game, DrawManualEntryFrame, ManualFrame)) {
     return;
   }
   SlideTo(game, 736, 96, DrawSlideFromManualToModeMenu, ScreenModeMenu);
@@ -204,13 +192,7 @@ void RunModeMenu(GameState& game) {
   game.MenuCursor = ModeMenuFirstY;
   game.MenuDownCounter = 0;
   game.MenuUpCounter = 0;
-  Draw(0, 0, game.Images.Select);
-  Draw(ModeMenuCursorX, ModeMenuFirstY, game.Images.Cursor);
-  Draw(PanelX, ModeMenuPanelY, game.Images.SSetu);
-  Draw(ExplanationX, ExplanationY, game.Images.FSetu);
-  PresentFrame();
-  WaitForZRelease(game);
-  if (!RunMenuFrames(game, ModeMenuFrame)) {
+  if (!RunMenuScreen(game, DrawModeMenuEntryFrame, ModeMenuFrame)) {
     return;
   }
   SlideTo(game, 160, -480, DrawSlideIntoPlay, ScreenPlay);

@@ -1,4 +1,4 @@
-// The piece loop that play and the demo share: piece start, frame loop, timer steps and landing.
+// The piece loop that play and the demo share: piece start, frame loop, timers and landing.
 #ifndef KUMORIN_GAME_PIECE_LOOP_H
 #define KUMORIN_GAME_PIECE_LOOP_H
 
@@ -27,12 +27,17 @@ struct PieceDriver {
   // piece loop at once.
   bool (*RunFrame)(GameState& game, PieceRun& piece);
   int LandingSetting;
+  // Runs after a landing that found a block in the danger zone, before the next pump; may be null.
+  void (*AfterGameOver)(GameState& game);
 };
 
 // Piece after piece until a piece start stops (Escape held, game over, a failed clear or key read)
 // or the window is closed: the whole handler of play and of the demo.
 void RunPieces(GameState& game, const PieceDriver& driver);
 
+// Plays the action's sound, then moves or turns the piece: the sound plays also when the move or
+// turn is blocked.
+void ActOnPiece(GameState& game, const PieceRun& piece, int action);
 // Sets the advance interval from the mode: 600 ms in mode M, 1000 ms otherwise.
 void SetAdvanceInterval(GameState& game);
 // Adds the time since the last frame to the rise and line timers, holds the time since the echo

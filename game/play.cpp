@@ -1,121 +1,25 @@
-// The play screen, and the piece loop with its timers that the demo runs as well.
+// The play screen: the player's keys and the play picture, over the shared piece loop.
 #include "game/piece_loop.h"
 
 namespace {
 
-enum {
-  FastAdvanceMs = 600,
-  SlowAdvanceMs = 1000,
-  LineRiseMs = 250,
-  EchoSpacingMs = 150,
-  RowPixels = 32,
-  BadgeX = 464,
-  BadgeY = 352,
-  LineX = 14,
-  ScoreX = 480,
-  ScoreY = 384
-};
-
-// Steps 1 to 4 of a piece start; false when the handler must return instead.
-bool SpawnNextPiece(GameState& game, PieceRun& piece) {
-  if (!ClearAndReadKeys(game) || game.Keys[KeyEscape] != 0 || game.GameOver == 1) {
-    return false;
-  }
-  FallingPiece.BoxRow = SpawnBoxRow;
-  FallingPiece.BoxColumn = SpawnBoxColumn;
-  FallingPiece.RotationCount = 0;
-  piece.Type = RandomUpTo(PieceBar);
-  SpawnPiece(piece.Type);
-  return true;
-}
-
-// The time that the landing and the piece start took counts for no timer. False when the window
-// was closed: the piece then lands where it was spawned.
-bool StartPieceClocks(GameState& game, PieceRun& piece) {
-  int now = GetMillisecondCount();
-  piece.RiseReference = now;
-  piece.LineReference = now;
-  piece.EchoReference = now;
-  piece.DemoReference = now;
-  bool open = PumpOpen();
-  piece.LineCounter = game.DangerLine + 1;
-  return open;
-}
-
-void RunPieceFrames(GameState& game, PieceRun& piece, const PieceDriver& driver) {
-  for (;;) {
-    // A piece that locked in the last frame had that frame finished and shown; it ends here.
-    if (!ClearAndReadKeys(game) || FallingPiece.Landed == 1) {
-      return;
-    }
-    if (!driver.RunFrame(game, piece) || !PumpOpen()) {
-      return;
-    }
-  }
-}
-
-void StepDangerLine(GameState& game, PieceRun& piece) {
-  if (game.GameMode != ModeY) {
-    return;
-  }
-  if (game.LineRiseTimer >= LineRiseMs) {
-    game.DangerLine -= 1;
-    piece.LineCounter -= 1;
-    game.LineRiseTimer = 0;
-  }
-  // The line then lies one pixel above the top edge of the row it names.
-  if (piece.LineCounter % RowPixels == 0) {
-    game.DangerRow = piece.LineCounter / RowPixels;
-  }
-}
-
-void StepTimedRise(GameState& game, const PieceRun& piece) {
-  if (game.AdvanceTimer >= game.AdvanceInterval) {
-    PlaySound(game.Sounds.Move);
-    ApplyPieceAction(piece.Type, ActionUp);
-    game.AdvanceTimer = 0;
-  }
-}
-
-void StepClearEcho(GameState& game, PieceRun& piece) {
-  if (piece.EchoElapsed >= EchoSpacingMs && game.ClearEcho >= 1) {
-    PlaySound(game.Sounds.Clear);
-    game.ClearEcho -= 1;
-    piece.EchoReference = GetMillisecondCount();
-  }
-}
-
-// Each acting key plays its sound first, also when the move or turn is then blocked.
 void ApplyPlayerActions(GameState& game, const PieceRun& piece) {
   CountKey(game.PlayLeftCounter, game, KeyLeft);
   CountKey(game.PlayUpCounter, game, KeyUp);
   CountKey(game.PlayRightCounter, game, KeyRight);
   CountKey(game.PlayZCounter, game, KeyZ);
   if (FirstFrame(game.PlayLeftCounter)) {
-    PlaySound(game.Sounds.Move);
-    ApplyPieceAction(piece.Type, ActionLeft);
+    ActOnPiece(game, piece, ActionLeft);
   }
   if (FirstFrame(game.PlayUpCounter)) {
-    PlaySound(game.Sounds.Move);
-    ApplyPieceAction(piece.Type, ActionUp);
+    ActOnPiece(game, piece, ActionUp);
   }
   if (FirstFrame(game.PlayRightCounter)) {
-    PlaySound(game.Sounds.Move);
-    ApplyPieceAction(piece.Type, ActionRight);
+    ActOnPiece(game, piece, ActionRight);
   }
   if (FirstFrame(game.PlayZCounter)) {
-    PlaySound(game.Sounds.Turn);
-    ApplyPieceAction(piece.Type, ActionRotate);
+    ActOnPiece(game, piece, ActionRotate);
   }
-}
-
-void DrawPlayPicture(GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  DrawModeBadge(game, BadgeX, BadgeY);
-  DrawBoard(game);
-  Draw(LineX, game.DangerLine, game.Images.Line);
-  UpdateShownDigits(game);
-  DrawNumber(game, ScoreX, ScoreY, game.ShownThousands, game.ShownHundreds);
 }
 
 bool RunPlayFrame(GameState& game, PieceRun& piece) {
@@ -123,6 +27,7 @@ bool RunPlayFrame(GameState& game, PieceRun& piece) {
   SetAdvanceInterval(game);
   TakeFrameTime(game, piece);
   StepPieceTimers(game, piece);
+  UpdateShownDigits(game);
   DrawPlayPicture(game);
   PresentFrame();
   return true;
@@ -130,53 +35,4 @@ bool RunPlayFrame(GameState& game, PieceRun& piece) {
 
 }  // namespace
 
-void RunPieces(GameState& game, const PieceDriver& driver) {
-  if (!PumpOpen()) {
-    return;
-  }
-  for (;;) {
-    PieceRun piece{};
-    if (!SpawnNextPiece(game, piece)) {
-      return;
-    }
-    if (driver.AfterSpawn != nullptr) {
-      driver.AfterSpawn(game, piece);
-    }
-    if (StartPieceClocks(game, piece)) {
-      RunPieceFrames(game, piece, driver);
-    }
-    LandPiece(game, driver.LandingSetting);
-    if (!PumpOpen()) {
-      return;
-    }
-  }
-}
-
-void SetAdvanceInterval(GameState& game) {
-  game.AdvanceInterval = game.GameMode == ModeM ? FastAdvanceMs : SlowAdvanceMs;
-}
-
-int TakeFrameTime(GameState& game, PieceRun& piece) {
-  int now = GetMillisecondCount();
-  AddMs(game.AdvanceTimer, ElapsedMs(piece.RiseReference, now));
-  // Grows in every mode, though only mode Y spends it: a later mode-Y game starts with a step.
-  AddMs(game.LineRiseTimer, ElapsedMs(piece.LineReference, now));
-  piece.EchoElapsed = ElapsedMs(piece.EchoReference, now);
-  piece.RiseReference = now;
-  piece.LineReference = now;
-  return now;
-}
-
-void StepPieceTimers(GameState& game, PieceRun& piece) {
-  StepDangerLine(game, piece);
-  StepTimedRise(game, piece);
-  StepClearEcho(game, piece);
-}
-
-void UpdateShownDigits(GameState& game) {
-  ScoreDigitPair digits = ScoreDigits(game.Score);
-  game.ShownThousands = digits.Thousands;
-  game.ShownHundreds = digits.Hundreds;
-}
-
-void RunPlay(GameState& game) { RunPieces(game, {nullptr, RunPlayFrame, LandingPlay}); }
+void RunPlay(GameState& game) { RunPieces(game, {nullptr, RunPlayFrame, LandingPlay, nullptr}); }

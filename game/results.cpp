@@ -4,7 +4,6 @@
 namespace {
 
 enum {
-  StepIntervalMs = 10,
   BigShutterOpen = 240,
   BigShutterClosed = 480,
   SmallShutterOpen = 222,
@@ -16,52 +15,39 @@ enum {
   LastRowStepY = 5,
   FirstRowY = 192,
   RowPixels = 32,
+  TableX = 320,  // x of each row's first digit
+  FinalScoreX = 384,
+  FinalScoreY = 64,
   SlideStart = 840,
   SlideEnd = 200,
-  SlidePixels = 8,
   NewRecordLabelX = 240,
-  NoRecordLabelX = 272
+  NoRecordLabelX = 272,
+  RecordLabelY = 416
 };
 
-// --- Shutter positions. Closing shutters slow down before they meet; opening ones speed up. Each
-// rule's second test sees what the first may just have done, which makes the odd 12 and 6 steps.
+// Where row k of the table stands when it is in place, 0 being the 1st.
+int TableRowTop(int k) { return FirstRowY + RowPixels * k; }
 
-int CloseBigShutters(int position) {
-  if (position <= 400) {
-    position += 8;
-  }
-  if (position >= 401) {
-    position += 4;
-  }
-  return position;
-}
+// --- Shutter positions. Closing shutters slow down before they meet; opening ones speed up.
 
-int CloseSmallShutters(int position) {
-  if (position <= 302) {
-    position += 4;
-  }
-  if (position >= 303) {
-    position += 2;
-  }
-  return position;
-}
+// A shutter moves Fast pixels a step up to its turn position and Slow pixels past it.
+struct ShutterPace {
+  int Turn;
+  int Fast;
+  int Slow;
+};
 
-int OpenSmallShutters(int position) {
-  if (position <= 302) {
-    position -= 4;
-  }
-  if (position >= 303) {
-    position -= 2;
-  }
-  return position;
-}
+const ShutterPace BigShutterPace = {400, 8, 4};
+const ShutterPace SmallShutterPace = {302, 4, 2};
 
-int OpenBigShutters(int position) {
-  if (position <= 400) {
-    position -= 8;
+// Closing counts up (direction 1), opening down (-1). The second test sees what the first may just
+// have done, which makes the odd 12 and 6 steps.
+int StepShutters(int position, const ShutterPace& pace, int direction) {
+  if (position <= pace.Turn) {
+    position += direction * pace.Fast;
   }
-  if (position >= 401) {
-    position -= 4;
+  if (position >= pace.Turn + 1) {
+    position += direction * pace.Slow;
   }
   return position;
 }
@@ -80,41 +66,33 @@ void DrawSmallShutters(const GameState& game, int position) {
   DrawBigShutters(game, BigShutterClosed);
 }
 
-// The last play frame again, under the closing big shutters.
-void DrawLastPlayFrame(const GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  DrawModeBadge(game, 464, 352);
-  DrawBoard(game);
-  Draw(14, game.DangerLine, game.Images.Line);
-  DrawNumber(game, 480, 384, game.ShownThousands, game.ShownHundreds);
-}
+// The well with neither badge nor score, under the closing small shutters.
+void DrawBareWell(const GameState& game) { DrawWell(game, WellBadgeNone); }
 
-void DrawWell(const GameState& game) {
-  DrawOpaque(0, 0, game.Images.Stage);
-  DrawBoard(game);
-  Draw(14, game.DangerLine, game.Images.Line);
-}
-
-void DrawFinalScore(const GameState& game) {
-  DrawNumber(game, 384, 64, game.ShownThousands, game.ShownHundreds);
+void DrawFinalScore(const GameState& game, int x) {
+  DrawNumber(game, x + FinalScoreX, FinalScoreY, game.ShownThousands, game.ShownHundreds);
 }
 
 void DrawRowLeadingDigits(const GameState& game) {
   for (int k = 0; k < ScoreTableSize; ++k) {
-    Draw(320, game.TableRowY[k], game.Images.Digits[game.TableDigits[k][0]]);
-    Draw(336, game.TableRowY[k], game.Images.Digits[game.TableDigits[k][1]]);
+    Draw(TableX, game.TableRowY[k], game.Images.Digits[game.TableDigits[k][0]]);
+    Draw(TableX + DigitWidth, game.TableRowY[k], game.Images.Digits[game.TableDigits[k][1]]);
+  }
+}
+
+// Every row's two fixed zeros, the rows in place.
+void DrawRowZeros(const GameState& game, int x) {
+  for (int k = 0; k < ScoreTableSize; ++k) {
+    Draw(x + TableX + 2 * DigitWidth, TableRowTop(k), game.Images.Digits[0]);
+    Draw(x + TableX + 3 * DigitWidth, TableRowTop(k), game.Images.Digits[0]);
   }
 }
 
 // The table as the opening shutters uncover it: its fixed zeros go row by row.
 void DrawTable(const GameState& game) {
-  DrawFinalScore(game);
+  DrawFinalScore(game, 0);
   DrawRowLeadingDigits(game);
-  for (int k = 0; k < ScoreTableSize; ++k) {
-    int y = FirstRowY + RowPixels * k;
-    Draw(352, y, game.Images.Digits[0]);
-    Draw(368, y, game.Images.Digits[0]);
-  }
+  DrawRowZeros(game, 0);
 }
 
 void DrawTableUnderOpeningSmallShutters(const GameState& game) {
@@ -130,24 +108,26 @@ void DrawTableUnderOpeningBigShutters(const GameState& game) {
 struct ShutterStage {
   int Start;
   int End;
-  int (*Step)(int position);
+  const ShutterPace* Pace;
   void (*DrawUnder)(const GameState& game);
   void (*DrawShutters)(const GameState& game, int position);
 };
 
-const ShutterStage BigShuttersClose = {BigShutterOpen, BigShutterClosed, CloseBigShutters,
-                                       DrawLastPlayFrame, DrawBigShutters};
-const ShutterStage SmallShuttersClose = {SmallShutterOpen, SmallShutterClosed, CloseSmallShutters,
-                                         DrawWell, DrawSmallShutters};
-const ShutterStage SmallShuttersOpen = {SmallShutterClosed, SmallShutterOpen, OpenSmallShutters,
+// The big shutters close over the last play frame.
+const ShutterStage BigShuttersClose = {BigShutterOpen, BigShutterClosed, &BigShutterPace,
+                                       DrawPlayPicture, DrawBigShutters};
+const ShutterStage SmallShuttersClose = {SmallShutterOpen, SmallShutterClosed, &SmallShutterPace,
+                                         DrawBareWell, DrawSmallShutters};
+const ShutterStage SmallShuttersOpen = {SmallShutterClosed, SmallShutterOpen, &SmallShutterPace,
                                         DrawTableUnderOpeningSmallShutters, DrawSmallShutters};
-const ShutterStage BigShuttersOpen = {BigShutterClosed, BigShutterOpen, OpenBigShutters,
+const ShutterStage BigShuttersOpen = {BigShutterClosed, BigShutterOpen, &BigShutterPace,
                                       DrawTableUnderOpeningBigShutters, DrawBigShutters};
 
 // One step at most per frame, and only once more than 10 ms have passed since the last one; the
 // frame that shows the end position is the stage's last.
 void RunShutterStage(const GameState& game, const ShutterStage& stage, int sound) {
   int position = stage.Start;
+  int direction = stage.End > stage.Start ? 1 : -1;
   if (sound >= 0) {
     PlaySound(sound);
   }
@@ -162,7 +142,7 @@ void RunShutterStage(const GameState& game, const ShutterStage& stage, int sound
     stage.DrawUnder(game);
     if (ElapsedMs(stepTime, GetMillisecondCount()) > StepIntervalMs) {
       stepTime = GetMillisecondCount();
-      position = stage.Step(position);
+      position = StepShutters(position, *stage.Pace, direction);
     }
     stage.DrawShutters(game, position);
     PresentFrame();
@@ -204,7 +184,7 @@ void SetTableDigits(GameState& game) {
 
 void SetTableRowsInPlace(GameState& game) {
   for (int k = 0; k < ScoreTableSize; ++k) {
-    game.TableRowY[k] = FirstRowY + RowPixels * k;
+    game.TableRowY[k] = TableRowTop(k);
   }
 }
 
@@ -234,9 +214,9 @@ struct NewEntry {
 
 // The table as it stands, with its fixed zeros moving along with their rows.
 void DrawEnteringTable(const GameState& game) {
-  DrawFinalScore(game);
+  DrawFinalScore(game, 0);
   DrawRowLeadingDigits(game);
-  const int zeroColumns[] = {352, 368};
+  const int zeroColumns[] = {TableX + 2 * DigitWidth, TableX + 3 * DigitWidth};
   for (int x : zeroColumns) {
     for (int k = 0; k < ScoreTableSize; ++k) {
       Draw(x, game.TableRowY[k], game.Images.Digits[0]);
@@ -278,10 +258,10 @@ void RunInsertAnimation(GameState& game, NewEntry& entry) {
 // clear shows neither label.
 void DrawRecordLabel(const GameState& game) {
   if (game.InsertFrameCount == InsertFrames) {
-    Draw(game.RecordLabelX, 416, game.Images.Kousin);
+    Draw(game.RecordLabelX, RecordLabelY, game.Images.Kousin);
   }
   if (game.InsertFrameCount == 0) {
-    Draw(game.RecordLabelX, 416, game.Images.Zan);
+    Draw(game.RecordLabelX, RecordLabelY, game.Images.Zan);
   }
 }
 
@@ -299,27 +279,22 @@ void ShiftTableDigits(GameState& game, int rank) {
   game.TableDigits[rank - 1][1] = game.ShownHundreds;
 }
 
-void DrawResultsSlideFrame(GameState& game, int x) {
-  Draw(x - 840, 0, game.Images.ScoreBoard);
+// The record label moves on its own x, which keeps step with the slide. The table's rows stand in
+// place, the entered table's digits in them.
+void DrawResultsSlideFrame(GameState& game, int resultsX, int titleX) {
+  Draw(resultsX, 0, game.Images.ScoreBoard);
   DrawRecordLabel(game);
-  Draw(x - 200, 0, game.Images.Title);
-  Draw(x - 8, 288, game.Images.Cursor);
-  Draw(x, 224, game.Images.SSetu);
-  Draw(x - 40, 416, game.Images.TStart);
-  DrawNumber(game, x - 456, 64, game.ShownThousands, game.ShownHundreds);
+  DrawTitlePicture(game, titleX, TitleStartItemY, game.Images.TStart);
+  DrawFinalScore(game, resultsX);
   for (int k = 0; k < ScoreTableSize; ++k) {
-    int y = FirstRowY + RowPixels * k;
-    Draw(x - 520, y, game.Images.Digits[game.TableDigits[k][0]]);
-    Draw(x - 504, y, game.Images.Digits[game.TableDigits[k][1]]);
+    Draw(resultsX + TableX, TableRowTop(k), game.Images.Digits[game.TableDigits[k][0]]);
+    Draw(resultsX + TableX + DigitWidth, TableRowTop(k),
+         game.Images.Digits[game.TableDigits[k][1]]);
   }
-  for (int k = 0; k < ScoreTableSize; ++k) {
-    int y = FirstRowY + RowPixels * k;
-    Draw(x - 488, y, game.Images.Digits[0]);
-    Draw(x - 472, y, game.Images.Digits[0]);
-  }
+  DrawRowZeros(game, resultsX);
 }
 
-void MoveRecordLabel(GameState& game) { game.RecordLabelX -= SlidePixels; }
+void MoveRecordLabel(GameState& game) { game.RecordLabelX -= SlideStepPixels; }
 
 void RunSlideToTitle(GameState& game) {
   PlaySound(game.Sounds.Confirm);
@@ -335,7 +310,8 @@ bool RunNewRecord(GameState& game) {
   }
   NewEntry entry = {EnterScore(game.Table, score), NewEntryStartX};
   game.InsertFrameCount = 0;
-  game.NewEntryY = 160 + RowPixels * entry.Rank;
+  // Rank 0 gives the y above the table, where nothing is drawn.
+  game.NewEntryY = TableRowTop(entry.Rank - 1);
   if (entry.Rank != 0 && score != 0) {
     RunInsertAnimation(game, entry);
   }

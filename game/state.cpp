@@ -5,14 +5,8 @@
 
 namespace {
 
-enum {
-  TitleStartItemY = 288,
-  StartDangerLine = 383,
-  StartDangerRow = 12,
-  FullBrightness = 255,
-  // Replaced from the mode in every play and demo frame before it is compared.
-  StartAdvanceInterval = 60
-};
+// Replaced from the mode in every play and demo frame before it is compared.
+enum { StartAdvanceInterval = 60 };
 
 void SetHandlesMissing(GameState& game) {
   int* images = reinterpret_cast<int*>(&game.Images);

@@ -4,12 +4,10 @@
 namespace {
 
 enum {
-  StartItemY = 288,
-  ScoreItemY = 320,
-  ExitItemY = 352,
   ItemStep = 32,
+  ScoreItemY = TitleStartItemY + ItemStep,
+  ExitItemY = ScoreItemY + ItemStep,
   CursorX = 192,
-  PanelX = 200,
   PanelY = 224,
   LabelX = 160,
   LabelY = 416,
@@ -18,7 +16,7 @@ enum {
 
 enum {
   PromptFirstY = 248,
-  PromptSecondY = 280,
+  PromptSecondY = PromptFirstY + ItemStep,
   PromptCursorX = 256,
   PromptX = 160,
   PromptY = 120,
@@ -29,6 +27,15 @@ enum {
 enum { SlideIntoStartMenuFrom = 840, SlideIntoStartMenuTo = 200 };
 
 enum { FadeStep = 8 };
+
+// The title picture without its item label: the title, the cursor and the panel.
+void DrawTitleUnderLabel(const GameState& game, int x, int cursorY) {
+  Draw(x, 0, game.Images.Title);
+  Draw(x + CursorX, cursorY, game.Images.Cursor);
+  Draw(x + MenuPanelX, PanelY, game.Images.SSetu);
+}
+
+void DrawTitleLabel(int x, int label) { Draw(x + LabelX, LabelY, label); }
 
 int ItemLabel(const GameState& game, int cursorY) {
   switch (cursorY) {
@@ -47,33 +54,25 @@ int ItemLabel(const GameState& game, int cursorY) {
 bool DrawTitleEntryFrame(GameState& game, int& idleReference) {
   game.MenuDownCounter = 0;
   game.MenuUpCounter = 0;
-  Draw(0, 0, game.Images.Title);
-  Draw(CursorX, game.MenuCursor, game.Images.Cursor);
-  Draw(PanelX, PanelY, game.Images.SSetu);
+  DrawTitleUnderLabel(game, 0, game.MenuCursor);
   idleReference = GetMillisecondCount();
   // Back from the prompt the cursor still stands on the score item.
   bool fromPrompt = game.MenuChoice == PromptChoiceKeep || game.MenuChoice == PromptChoiceReset;
-  Draw(LabelX, LabelY, fromPrompt ? game.Images.TScore : game.Images.TStart);
+  DrawTitleLabel(0, fromPrompt ? game.Images.TScore : game.Images.TStart);
   PresentFrame();
   return PumpOpen();
 }
 
 void MoveTitleCursor(GameState& game) {
-  if (FirstFrame(game.MenuDownCounter)) {
+  if (FirstFrame(game.MenuDownCounter) || FirstFrame(game.MenuUpCounter)) {
     game.IdleTimer = 0;
-    PlaySound(game.Sounds.Cursor);
-    game.MenuCursor = game.MenuCursor == ExitItemY ? StartItemY : game.MenuCursor + ItemStep;
   }
-  if (FirstFrame(game.MenuUpCounter)) {
-    game.IdleTimer = 0;
-    PlaySound(game.Sounds.Cursor);
-    game.MenuCursor = game.MenuCursor == StartItemY ? ExitItemY : game.MenuCursor - ItemStep;
-  }
+  MoveMenuCursor(game, game.MenuCursor, TitleStartItemY, ExitItemY, ItemStep);
 }
 
 int ConfirmTitleItem(GameState& game) {
   switch (game.MenuCursor) {
-    case StartItemY:
+    case TitleStartItemY:
       PlaySound(game.Sounds.Confirm);
       return TitleChoiceStart;
     case ScoreItemY:
@@ -90,10 +89,8 @@ int ConfirmTitleItem(GameState& game) {
 int RunTitleFrame(GameState& game, int& idleReference) {
   int choice = TitleChoiceNone;
   Draw(0, 0, game.Images.Title);
-  Draw(PanelX, PanelY, game.Images.SSetu);
-  CountKey(game.MenuDownCounter, game, KeyDown);
-  CountKey(game.MenuUpCounter, game, KeyUp);
-  CountKey(game.MenuZCounter, game, KeyZ);
+  Draw(MenuPanelX, PanelY, game.Images.SSetu);
+  CountMenuKeys(game);
   MoveTitleCursor(game);
   Draw(LabelX, LabelY, ItemLabel(game, game.MenuCursor));
   if (FirstFrame(game.MenuZCounter)) {
@@ -134,14 +131,9 @@ int RunTitleMenu(GameState& game) {
 
 // --- The slide into the start menu. ---
 
-void DrawSlideIntoStartMenu(GameState& game, int x) {
-  Draw(x - 840, 0, game.Images.Title);
-  Draw(x - 648, game.MenuCursor, game.Images.Cursor);
-  Draw(x - 640, 224, game.Images.SSetu);
-  Draw(x - 680, 416, ItemLabel(game, game.MenuCursor));
-  Draw(x - 200, 0, game.Images.Select2);
-  Draw(x + 24, 224, game.Images.Cursor);
-  Draw(x, 128, game.Images.SSetu);
+void DrawSlideIntoStartMenu(GameState& game, int titleX, int startMenuX) {
+  DrawTitlePicture(game, titleX, game.MenuCursor, ItemLabel(game, game.MenuCursor));
+  DrawStartMenuEntry(game, startMenuX);
 }
 
 // Every game is reached through this slide, so every game starts its rise timer from 0.
@@ -158,22 +150,7 @@ void SlideIntoStartMenu(GameState& game) {
 // --- The score-reset prompt. ---
 
 void DrawTitleUnderPrompt(const GameState& game) {
-  Draw(0, 0, game.Images.Title);
-  Draw(CursorX, game.MenuCursor, game.Images.Cursor);
-  Draw(PanelX, PanelY, game.Images.SSetu);
-  Draw(LabelX, LabelY, game.Images.TScore);
-}
-
-void MovePromptCursor(GameState& game, int& promptY) {
-  // With two choices, each key moves the cursor to the other one.
-  if (FirstFrame(game.MenuDownCounter)) {
-    PlaySound(game.Sounds.Cursor);
-    promptY = promptY == PromptSecondY ? PromptFirstY : promptY + ItemStep;
-  }
-  if (FirstFrame(game.MenuUpCounter)) {
-    PlaySound(game.Sounds.Cursor);
-    promptY = promptY == PromptFirstY ? PromptSecondY : promptY - ItemStep;
-  }
+  DrawTitlePicture(game, 0, game.MenuCursor, game.Images.TScore);
 }
 
 void SetPromptChoice(GameState& game, int promptY) {
@@ -184,7 +161,8 @@ void SetPromptChoice(GameState& game, int promptY) {
   }
 }
 
-// The prompt's frame loop; true once a choice has been confirmed with Z.
+// The prompt's frame loop; true once a choice has been confirmed with Z. With two choices, each
+// cursor key moves the cursor to the other one.
 bool RunPromptMenu(GameState& game) {
   int promptY = PromptFirstY;
   game.MenuDownCounter = 0;
@@ -199,13 +177,10 @@ bool RunPromptMenu(GameState& game) {
     }
     DrawTitleUnderPrompt(game);
     Draw(PromptX, PromptY, game.Images.Sk);
-    CountKey(game.MenuDownCounter, game, KeyDown);
-    CountKey(game.MenuUpCounter, game, KeyUp);
-    CountKey(game.MenuZCounter, game, KeyZ);
-    MovePromptCursor(game, promptY);
+    CountMenuKeys(game);
+    MoveMenuCursor(game, promptY, PromptFirstY, PromptSecondY, ItemStep);
     SetPromptChoice(game, promptY);
-    if (FirstFrame(game.MenuZCounter)) {
-      PlaySound(game.Sounds.Confirm);
+    if (ConfirmedWithZ(game)) {
       confirmed = true;
     }
     Draw(PromptCursorX, promptY, game.Images.Cursor);
@@ -242,37 +217,27 @@ void RunScoreResetPrompt(GameState& game) {
 
 // --- The fade into the demo. ---
 
-void DrawFadingTitle(const GameState& game) {
-  Draw(0, 0, game.Images.Title);
-  Draw(PanelX, PanelY, game.Images.SSetu);
-  Draw(LabelX, LabelY, ItemLabel(game, game.MenuCursor));
-  Draw(CursorX, game.MenuCursor, game.Images.Cursor);
-}
-
 void FadeIntoDemo(GameState& game) {
   ClearDrawTarget();
-  int brightness = game.Brightness;
-  if (PumpOpen()) {
-    for (;;) {
-      if (ClearDrawTarget() != 0 || brightness < 0) {
-        break;
-      }
-      SetDrawColourScale(brightness, brightness, brightness);
-      DrawFadingTitle(game);
-      brightness -= FadeStep;
-      PresentFrame();
-      if (!PumpOpen()) {
-        break;
-      }
-    }
-  }
   // The demo raises the brightness from here, and sets its own colour scale in every frame.
-  game.Brightness = brightness;
+  game.Brightness = RunFade(game, {game.Brightness, -FadeStep, DrawFadingTitle});
   game.GameMode = RandomUpTo(2) + ModeF;
   game.Screen = ScreenDemo;
 }
 
 }  // namespace
+
+void DrawTitlePicture(const GameState& game, int x, int cursorY, int label) {
+  DrawTitleUnderLabel(game, x, cursorY);
+  DrawTitleLabel(x, label);
+}
+
+void DrawFadingTitle(const GameState& game) {
+  Draw(0, 0, game.Images.Title);
+  Draw(MenuPanelX, PanelY, game.Images.SSetu);
+  Draw(LabelX, LabelY, ItemLabel(game, game.MenuCursor));
+  Draw(CursorX, game.MenuCursor, game.Images.Cursor);
+}
 
 void RunTitle(GameState& game) {
   switch (RunTitleMenu(game)) {
