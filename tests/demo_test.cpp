@@ -136,6 +136,23 @@ TEST_F(DemoTest, ZLeavesWithASixteenStepFadeFromWhereTheFadeInStood) {
   }
 }
 
+// Left with Z, the square lands where it is, in the danger zone: the game-over fade still runs,
+// and as the leave fade has already taken the brightness below 0 it ends at its first check.
+TEST_F(DemoTest, ALeftDemoWhosePieceLandsInTheDangerZoneRunsTheEmptyGameOverFade) {
+  kit.Press(KeyZ, 25);
+  RunDemo(game);
+  ASSERT_FALSE(kit.Stuck);
+  ASSERT_EQ(kit.FrameCount(), 25 + 7);
+  auto lastPresent = std::find(kit.Events.rbegin(), kit.Events.rend(), "Present").base();
+  std::vector<std::string> afterLastFrame(lastPresent, kit.Events.end());
+  // The leave fade's last pump and check, the game-over fade's pump and check, then the piece
+  // loop's pump and its check before a spawn, which the game over stops.
+  std::vector<std::string> expected = {"Pump", "Clear", "Pump",    "Clear",
+                                       "Pump", "Clear", "ReadKeys"};
+  EXPECT_EQ(afterLastFrame, expected);
+  EXPECT_EQ(game.Screen, ScreenDemoReturn);
+}
+
 TEST_F(DemoTest, AGameOverFadesOutInThirtyTwoStepsOfEight) {
   // A full landed row above the spawn: the timed rise at frame 100 is blocked and the square
   // locks in the danger zone.
