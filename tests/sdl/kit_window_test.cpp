@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,26 @@ class LaterCommand {
  private:
   std::thread thread_;
 };
+
+// Pumps SDL's events until done holds, for half a minute at most: what xdotool does reaches SDL a
+// moment later, and later still on a loaded machine.
+bool PumpUntil(const std::function<bool()>& done) {
+  const double deadline = SteadyMilliseconds() + 30000;
+  while (!done()) {
+    if (SteadyMilliseconds() > deadline) {
+      return false;
+    }
+    SDL_Delay(5);
+    SDL_PumpEvents();
+  }
+  return true;
+}
+
+bool NothingHeld() {
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  return std::count(keys, keys + count, 1) == 0;
+}
 
 class KitWindow : public ::testing::Test {
  protected:
@@ -74,14 +96,11 @@ TEST_F(KitWindow, NoSecondShowsMoreThan62Frames) {
 TEST_F(KitWindow, PumpWaitsWhileTheWindowHasNoFocus) {
   Focus();
   ASSERT_EQ(PumpWindowMessages(), 0);
-  // Hand the focus to the root window; SDL reports a focus change a moment after it happens.
+  // Hand the focus to the root window and wait until SDL has seen it go.
   ASSERT_EQ(
       std::system("xdotool windowfocus --sync \"$(xwininfo -root | awk '/Window id/{print $4}')\""),
       0);
-  for (int i = 0; i < 40; ++i) {
-    SDL_Delay(10);
-    SDL_PumpEvents();
-  }
+  ASSERT_TRUE(PumpUntil([] { return SDL_GetKeyboardFocus() == nullptr; }));
   const double start = SteadyMilliseconds();
   double returned = 0;
   {
@@ -96,37 +115,43 @@ TEST_F(KitWindow, HeldKeysShowInTheKeyStateByScanCode) {
   Focus();
   ASSERT_EQ(PumpWindowMessages(), 0);
   char keys[256];
+  const auto readKeys = [&keys] {
+    return PumpWindowMessages() == 0 && ReadKeyboardState(keys) == 0;
+  };
   ASSERT_EQ(std::system("xdotool keydown Left keydown z"), 0);
-  SDL_Delay(200);
-  PumpWindowMessages();
-  ASSERT_EQ(ReadKeyboardState(keys), 0);
-  EXPECT_EQ(keys[KeyLeft], 1);
-  EXPECT_EQ(keys[KeyZ], 1);
+  EXPECT_TRUE(PumpUntil([&] { return readKeys() && keys[KeyLeft] == 1 && keys[KeyZ] == 1; }));
   EXPECT_EQ(keys[KeyRight], 0);
   ASSERT_EQ(std::system("xdotool keyup Left keyup z"), 0);
-  SDL_Delay(200);
-  PumpWindowMessages();
-  ASSERT_EQ(ReadKeyboardState(keys), 0);
-  EXPECT_EQ(std::count(keys, keys + 256, 1), 0);
+  EXPECT_TRUE(PumpUntil([&] { return readKeys() && std::count(keys, keys + 256, 1) == 0; }));
 }
 
 TEST_F(KitWindow, WaitForAnyInputWaitsForReleaseThenAPress) {
   Focus();
   ASSERT_EQ(PumpWindowMessages(), 0);
   ASSERT_EQ(std::system("xdotool keydown Down"), 0);
-  SDL_Delay(200);
-  PumpWindowMessages();
-  const double start = SteadyMilliseconds();
-  double returned = 0;
-  {
-    // A press while Down is still held does not count; only one after everything is let go.
-    LaterCommand early(200, "xdotool key x");
-    LaterCommand release(400, "xdotool keyup Down");
-    LaterCommand press(700, "xdotool key z");
-    EXPECT_EQ(WaitForAnyInput(), 0);
-    returned = SteadyMilliseconds();
-  }
-  EXPECT_GE(returned - start, 650.0);
+  ASSERT_TRUE(PumpUntil([] { return !NothingHeld(); }));
+  // A press while Down is still held does not count; only one after everything is let go, sent
+  // once the wait has seen the keys go up.
+  std::atomic<double> pressSent{0};
+  std::thread presser([&pressSent] {
+    if (std::system("xdotool key x keyup Down") != 0) {
+      ADD_FAILURE() << "xdotool failed";
+    }
+    const double deadline = SteadyMilliseconds() + 30000;
+    while (!NothingHeld() && SteadyMilliseconds() < deadline) {
+      SDL_Delay(5);
+    }
+    pressSent = SteadyMilliseconds();
+    if (std::system("xdotool key z") != 0) {
+      ADD_FAILURE() << "xdotool failed";
+    }
+  });
+  EXPECT_EQ(WaitForAnyInput(), 0);
+  const double returned = SteadyMilliseconds();
+  presser.join();
+  const double sent = pressSent;
+  EXPECT_GT(sent, 0.0);
+  EXPECT_GE(returned, sent) << "the wait ended before the press after the release";
 }
 
 }  // namespace
