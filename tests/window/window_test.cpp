@@ -590,15 +590,23 @@ int RiseSince(const FrameLog& log, int from) {
   return -1;
 }
 
+// Where the output holds the move sound alone from the press on, after silence: its start, or -1.
+long MoveSoundAfterPress(const std::vector<int>& output, const std::vector<int>& samples,
+                         long pressFrame, bool* silentBefore) {
+  // The driver may have mixed one buffer ahead of the file's end when the key went down.
+  const long found = FindVoices(output, samples, 1, pressFrame - 2048, pressFrame + OutputRate / 4);
+  *silentBefore = found >= 0 && IsSilent(output, pressFrame - OutputRate / 5, found);
+  return found;
+}
+
 // In play, Left plays the move sound: silence before the press, the sound alone after it.
 TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   PlayFolder folder;
   DiskAudio audio;
   const std::vector<int> samples = WavSamples(MoveSound);
   ASSERT_FALSE(samples.empty());
-  // The driver may have mixed one buffer ahead of the file's end when the key went down.
-  const long slack = 2048;
   long pressFrame = -1;
+  int attempts = 0;
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
@@ -607,33 +615,35 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
           return;
         }
         // Just after a timed rise, whose own move sound is short, the next is a second away. One
-        // that comes all the same before the output has been checked mixes in: try the next.
-        for (int attempt = 0; attempt < 3 && pressFrame < 0; ++attempt) {
+        // that comes all the same before the press has been heard mixes in: try after the next.
+        for (bool again = true; again && attempts < 4; ++attempts) {
           const int from = FramesSoFar();
           if (!WaitForFrames([from](const FrameLog& log) { return RiseSince(log, from) >= 0; }) ||
-              !WaitForSilentEnd(audio.Path, OutputRate / 5 + slack)) {
+              !WaitForSilentEnd(audio.Path, OutputRate / 5 + 2048)) {
+            pressFrame = -1;
             break;
           }
           const int pressed = FramesSoFar();
           pressFrame = FileFrames(audio.Path);
           PressKey("Left");
           WaitForFileFrames(audio.Path, pressFrame + OutputRate / 4 + samples.size());
-          if (RiseSince(ReadFrameLog(), pressed) >= 0) {
-            pressFrame = -1;
-          }
+          bool silentBefore = false;
+          const long found = MoveSoundAfterPress(OutputLeftChannel(audio.Path), samples, pressFrame,
+                                                 &silentBefore);
+          again = (found < 0 || !silentBefore) && RiseSince(ReadFrameLog(), pressed) >= 0;
         }
         RequestClose();
       },
       90000, &timedOut);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
-  ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play with a second to spare after it";
-  const std::vector<int> output = OutputLeftChannel(audio.Path);
+  ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play";
+  bool silentBefore = false;
   const long found =
-      FindVoices(output, samples, 1, pressFrame - slack, pressFrame + OutputRate / 4);
-  ASSERT_GE(found, 0) << "the move sound is not in the output after the press";
-  EXPECT_TRUE(IsSilent(output, pressFrame - OutputRate / 5, found))
-      << "something sounded before the press";
+      MoveSoundAfterPress(OutputLeftChannel(audio.Path), samples, pressFrame, &silentBefore);
+  ASSERT_GE(found, 0) << "the move sound is not in the output after the press (" << attempts
+                      << " presses)";
+  EXPECT_TRUE(silentBefore) << "something sounded before the press";
 }
 
 }  // namespace
