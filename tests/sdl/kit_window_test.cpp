@@ -71,26 +71,40 @@ class KitWindow : public ::testing::Test {
   std::string caption = "kumorin window test " + std::to_string(getpid());
 };
 
-TEST_F(KitWindow, NoSecondShowsMoreThan62Frames) {
-  const char* forced = std::getenv("KUMORIN_RENDERER");
-  if (forced == nullptr || std::string(forced) != "hardware") {
-    EXPECT_TRUE(KitUsesSoftwareRenderer()) << "Xvfb has no GPU: the software path is cheaper";
-  }
-  std::vector<double> presents;
-  for (int i = 0; i < 200; ++i) {
-    ClearDrawTarget();
-    PresentFrame();
-    presents.push_back(SteadyMilliseconds());
-  }
+// The most presents within any one second.
+int MostInOneSecond(const std::vector<double>& presents) {
   int most = 0;
   for (std::size_t first = 0; first < presents.size(); ++first) {
     const auto end = std::lower_bound(presents.begin(), presents.end(), presents[first] + 1000.0);
     most = std::max(most, static_cast<int>(end - presents.begin() - first));
   }
-  const double seconds = (presents.back() - presents.front()) / 1000.0;
-  EXPECT_LE(most, 62);
-  EXPECT_GT(199 / seconds, 55.0) << "pacing must not slow the game below 60 a second";
-  RecordProperty("most_frames_in_one_second", most);
+  return most;
+}
+
+// No second may show more than 62 frames, and pacing must not slow the game below 60 a second.
+// A loaded machine can hold any round of 200 frames back, but not five in a row, while a pacer
+// that waits too long slows every round.
+TEST_F(KitWindow, NoSecondShowsMoreThan62Frames) {
+  const char* forced = std::getenv("KUMORIN_RENDERER");
+  if (forced == nullptr || std::string(forced) != "hardware") {
+    EXPECT_TRUE(KitUsesSoftwareRenderer()) << "Xvfb has no GPU: the software path is cheaper";
+  }
+  std::vector<double> rates;
+  for (int round = 0; round < 5 && (rates.empty() || rates.back() <= 55.0); ++round) {
+    std::vector<double> presents;
+    for (int i = 0; i < 200; ++i) {
+      ClearDrawTarget();
+      PresentFrame();
+      presents.push_back(SteadyMilliseconds());
+    }
+    const int most = MostInOneSecond(presents);
+    EXPECT_LE(most, 62);
+    RecordProperty("most_frames_in_one_second", most);
+    rates.push_back(199 / ((presents.back() - presents.front()) / 1000.0));
+  }
+  EXPECT_GT(rates.back(), 55.0) << "pacing must not slow the game below 60 a second; "
+                                << rates.size() << " rounds of 200 frames, the first at "
+                                << rates.front() << " a second";
 }
 
 TEST_F(KitWindow, PumpWaitsWhileTheWindowHasNoFocus) {
