@@ -358,6 +358,17 @@ Window SearchTopLevel(Display* display) {
   return found;
 }
 
+// A window can take the focus only once the server shows it, a moment after it is mapped.
+void WaitUntilViewable(Display* display, Window window) {
+  const double deadline = NowMs() + 30000;
+  XWindowAttributes attributes;
+  while ((XGetWindowAttributes(display, window, &attributes) == 0 ||
+          attributes.map_state != IsViewable) &&
+         NowMs() < deadline) {
+    SleepMs(10);
+  }
+}
+
 }  // namespace
 
 unsigned long FindGameWindow(int timeoutMs) {
@@ -433,14 +444,7 @@ void ShowWindow(unsigned long window) {
   }
   XMapWindow(display, window);
   XSync(display, False);
-  for (int i = 0; i < 100; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      break;
-    }
-    SleepMs(10);
-  }
+  WaitUntilViewable(display, window);
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XSync(display, False);
   XCloseDisplay(display);
@@ -455,15 +459,7 @@ FocusThief::FocusThief() {
   Handle = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
   XMapWindow(display, Handle);
   XSync(display, False);
-  // A window can take the focus only once it is viewable.
-  for (int i = 0; i < 100; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Handle, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      break;
-    }
-    SleepMs(10);
-  }
+  WaitUntilViewable(display, Handle);
   XSetInputFocus(display, Handle, RevertToParent, CurrentTime);
   XSync(display, False);
 }
