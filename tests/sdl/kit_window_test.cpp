@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -81,30 +83,54 @@ int MostInOneSecond(const std::vector<double>& presents) {
   return most;
 }
 
-// No second may show more than 62 frames, and pacing must not slow the game below 60 a second.
-// A loaded machine can hold any round of 200 frames back, but not five in a row, while a pacer
-// that waits too long slows every round.
+// Milliseconds that the calling thread and the threads of the Xvfb it draws to (the runner names
+// it) have spent ready to run while every processor was busy with others: time a loaded machine
+// took from the presents, which no pacing can give back.
+double QueuedMs() {
+  const auto queued = [](const std::string& schedstat) {
+    std::ifstream file(schedstat);
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    file >> running >> waiting;
+    return static_cast<double>(waiting) / 1e6;
+  };
+  double total = queued("/proc/thread-self/schedstat");
+  const char* server = std::getenv("KUMORIN_XVFB_PID");
+  std::error_code error;
+  if (server != nullptr) {
+    const std::string tasks = std::string("/proc/") + server + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+      total += queued(task.path().string() + "/schedstat");
+    }
+  }
+  return total;
+}
+
+// No second may show more than 62 frames, and pacing must not slow the game below 60 a second
+// once the time that the machine held the presents or the X server back is taken out.
 TEST_F(KitWindow, NoSecondShowsMoreThan62Frames) {
   const char* forced = std::getenv("KUMORIN_RENDERER");
   if (forced == nullptr || std::string(forced) != "hardware") {
     EXPECT_TRUE(KitUsesSoftwareRenderer()) << "Xvfb has no GPU: the software path is cheaper";
   }
-  std::vector<double> rates;
-  for (int round = 0; round < 5 && (rates.empty() || rates.back() <= 55.0); ++round) {
-    std::vector<double> presents;
-    for (int i = 0; i < 200; ++i) {
-      ClearDrawTarget();
-      PresentFrame();
-      presents.push_back(SteadyMilliseconds());
+  std::vector<double> presents;
+  double queuedAtFirst = 0;
+  for (int i = 0; i < 200; ++i) {
+    ClearDrawTarget();
+    PresentFrame();
+    presents.push_back(SteadyMilliseconds());
+    if (i == 0) {
+      queuedAtFirst = QueuedMs();
     }
-    const int most = MostInOneSecond(presents);
-    EXPECT_LE(most, 62);
-    RecordProperty("most_frames_in_one_second", most);
-    rates.push_back(199 / ((presents.back() - presents.front()) / 1000.0));
   }
-  EXPECT_GT(rates.back(), 55.0) << "pacing must not slow the game below 60 a second; "
-                                << rates.size() << " rounds of 200 frames, the first at "
-                                << rates.front() << " a second";
+  const double queued = QueuedMs() - queuedAtFirst;
+  const int most = MostInOneSecond(presents);
+  const double elapsed = presents.back() - presents.front();
+  EXPECT_LE(most, 62);
+  EXPECT_GT(199 / ((elapsed - queued) / 1000.0), 55.0)
+      << "pacing must not slow the game below 60 a second: " << 199 / (elapsed / 1000.0)
+      << " a second, with " << queued << " ms of " << elapsed << " queued for a processor";
+  RecordProperty("most_frames_in_one_second", most);
 }
 
 TEST_F(KitWindow, PumpWaitsWhileTheWindowHasNoFocus) {

@@ -27,4 +27,6 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# Timing tests take out the time this server spent waiting for a processor.
+export KUMORIN_XVFB_PID=$xvfb_pid
 "$@"

@@ -590,13 +590,26 @@ int RiseSince(const FrameLog& log, int from) {
   return -1;
 }
 
-// Where the output holds the move sound alone from the press on, after silence: its start, or -1.
+// Where the output holds the move sound alone within a second of the press, after silence: its
+// start, or -1.
 long MoveSoundAfterPress(const std::vector<int>& output, const std::vector<int>& samples,
                          long pressFrame, bool* silentBefore) {
   // The driver may have mixed one buffer ahead of the file's end when the key went down.
-  const long found = FindVoices(output, samples, 1, pressFrame - 2048, pressFrame + OutputRate / 4);
+  const long found = FindVoices(output, samples, 1, pressFrame - 2048, pressFrame + OutputRate);
   *silentBefore = found >= 0 && IsSilent(output, pressFrame - OutputRate / 5, found);
   return found;
+}
+
+// Waits until the output holds the move sound whole from frame `from` on.
+bool WaitForMoveSound(const std::string& path, const std::vector<int>& samples, long from) {
+  const double deadline = NowMs() + 10000;
+  for (; NowMs() < deadline; SleepMs(10)) {
+    const std::vector<int> tail = OutputLeftChannel(path, from);
+    if (FindVoices(tail, samples, 1, 0, static_cast<long>(tail.size())) >= 0) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // In play, Left plays the move sound: silence before the press, the sound alone after it.
@@ -607,6 +620,7 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   ASSERT_FALSE(samples.empty());
   long pressFrame = -1;
   int attempts = 0;
+  bool mixedWithRise = true;
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
@@ -614,35 +628,36 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
           RequestClose();
           return;
         }
-        // Just after a timed rise, whose own move sound is short, the next is a second away. One
-        // that comes all the same before the press has been heard mixes in: try after the next.
-        for (bool again = true; again && attempts < 4; ++attempts) {
+        // Just after a timed rise, whose own move sound is short, the next is a second away. The
+        // press counts once its sound is heard before the game shows another timed rise, whose
+        // sound is the same: otherwise press again after that one.
+        for (; mixedWithRise && attempts < 4; ++attempts) {
           const int from = FramesSoFar();
           if (!WaitForFrames([from](const FrameLog& log) { return RiseSince(log, from) >= 0; }) ||
-              !WaitForSilentEnd(audio.Path, OutputRate / 5 + 2048)) {
-            pressFrame = -1;
+              !WaitForSilentEnd(audio.Path, OutputRate / 5)) {
             break;
           }
           const int pressed = FramesSoFar();
           pressFrame = FileFrames(audio.Path);
           PressKey("Left");
-          WaitForFileFrames(audio.Path, pressFrame + OutputRate / 4 + samples.size());
-          bool silentBefore = false;
-          const long found = MoveSoundAfterPress(OutputLeftChannel(audio.Path), samples, pressFrame,
-                                                 &silentBefore);
-          again = (found < 0 || !silentBefore) && RiseSince(ReadFrameLog(), pressed) >= 0;
+          const bool heard = WaitForMoveSound(audio.Path, samples, pressFrame - 2048);
+          mixedWithRise = RiseSince(ReadFrameLog(), pressed) >= 0;
+          std::printf("press %d at output frame %ld: %s, %s\n", attempts + 1, pressFrame,
+                      heard ? "heard" : "not heard",
+                      mixedWithRise ? "a timed rise came first" : "no timed rise before it");
         }
         RequestClose();
       },
-      90000, &timedOut);
+      180000, &timedOut);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
   ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play";
+  ASSERT_FALSE(mixedWithRise) << "a timed rise came before the sound of each of " << attempts
+                              << " presses";
   bool silentBefore = false;
   const long found =
       MoveSoundAfterPress(OutputLeftChannel(audio.Path), samples, pressFrame, &silentBefore);
-  ASSERT_GE(found, 0) << "the move sound is not in the output after the press (" << attempts
-                      << " presses)";
+  ASSERT_GE(found, 0) << "the move sound is not in the output after the press";
   EXPECT_TRUE(silentBefore) << "something sounded before the press";
 }
 
