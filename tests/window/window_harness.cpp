@@ -42,6 +42,7 @@ struct Watcher {
   FrameLog Log;
   ShotRequest Shot;
   std::atomic<bool> CloseRequested{false};
+  std::function<long()> Probe;
   unsigned long Window = 0;
 };
 
@@ -76,6 +77,7 @@ WindowFrame RecordFrame() {
   record.Look = PictureLook(KitPicture());
   std::memcpy(record.BoardCells, Board, sizeof Board);
   record.Piece = FallingPiece;
+  record.Probe = TheWatcher().Probe ? TheWatcher().Probe() : 0;
   return record;
 }
 
@@ -322,8 +324,11 @@ int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool*
   guard.join();
   std::lock_guard<std::mutex> hold(watcher.Lock);
   watcher.Shot = ShotRequest{};
+  watcher.Probe = nullptr;
   return exitCode;
 }
+
+void SetFrameProbe(std::function<long()> probe) { TheWatcher().Probe = std::move(probe); }
 
 // --- The X display. ---
 

@@ -17,6 +17,7 @@ struct WindowFrame {
   double Time = 0;              // NowMs() right after the present
   long long RedSum = 0;         // the red channel summed over a sparse grid of the back screen
   unsigned long long Look = 0;  // a hash of the whole back screen: equal pictures, equal looks
+  long Probe = 0;               // what the probe read right after the present (see SetFrameProbe)
   int BoardCells[BoardRows][BoardColumns] = {};
   FallingPieceState Piece{};
 };
@@ -57,6 +58,9 @@ void RequestShotAfterFrame(int frame, std::function<bool(const WindowFrame&)> ac
 bool TakeRequestedShot(Screenshot* shot, WindowFrame* at, int timeoutMs = 30000);
 // Asks the game to end: its next present closes the window.
 void RequestClose();
+
+// Has every frame record what the probe reads right after its present, for this run.
+void SetFrameProbe(std::function<long()> probe);
 
 // Runs WinMain on this thread and script on another; returns WinMain's exit code. The script is
 // given until deadlineMs to finish, after which the window is closed for it and timedOut is set.

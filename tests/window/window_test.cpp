@@ -577,13 +577,15 @@ TEST(RealWindowSound, FourQuickStartsSoundThreeAtOnceAtMost) {
   EXPECT_LE(std::abs(loudest), 3 * std::abs(peak) + SampleTolerance);
 }
 
-// The frame from `from` on in which the piece rose by a row, not counting a new piece; -1 for none.
+// The frame from `from` on in which a timed rise played the move sound, or -1: the piece rose by
+// a row, or a blocked rise locked it. Only Up would do the same, and these tests never press it.
 int RiseSince(const FrameLog& log, int from) {
   for (int i = std::max(from, 1); i < static_cast<int>(log.Frames.size()); ++i) {
     const WindowFrame& before = log.Frames[i - 1];
     const WindowFrame& after = log.Frames[i];
-    if (ShowsRisingPiece(before) && ShowsRisingPiece(after) &&
-        after.Piece.BoxRow == before.Piece.BoxRow - 1) {
+    const bool rose = ShowsRisingPiece(before) && ShowsRisingPiece(after) &&
+                      after.Piece.BoxRow == before.Piece.BoxRow - 1;
+    if (rose || (after.Piece.Landed == 1 && before.Piece.Landed == 0)) {
       return i;
     }
   }
@@ -600,16 +602,17 @@ long MoveSoundAfterPress(const std::vector<int>& output, const std::vector<int>&
   return found;
 }
 
-// Waits until the output holds the move sound whole from frame `from` on.
-bool WaitForMoveSound(const std::string& path, const std::vector<int>& samples, long from) {
+// Waits until the output holds the move sound whole from frame `from` on; where it starts, or -1.
+long WaitForMoveSound(const std::string& path, const std::vector<int>& samples, long from) {
   const double deadline = NowMs() + 10000;
   for (; NowMs() < deadline; SleepMs(10)) {
     const std::vector<int> tail = OutputLeftChannel(path, from);
-    if (FindVoices(tail, samples, 1, 0, static_cast<long>(tail.size())) >= 0) {
-      return true;
+    const long found = FindVoices(tail, samples, 1, 0, static_cast<long>(tail.size()));
+    if (found >= 0) {
+      return from + found;
     }
   }
-  return false;
+  return -1;
 }
 
 // In play, Left plays the move sound: silence before the press, the sound alone after it.
@@ -618,6 +621,10 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   DiskAudio audio;
   const std::vector<int> samples = WavSamples(MoveSound);
   ASSERT_FALSE(samples.empty());
+  // A sound started between two presents lies in the output after where the output ended at the
+  // first of them, less the buffer that the driver may have been mixing then.
+  const long slack = 2048;
+  SetFrameProbe([&audio] { return FileFrames(audio.Path); });
   long pressFrame = -1;
   int attempts = 0;
   bool mixedWithRise = true;
@@ -628,23 +635,33 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
           RequestClose();
           return;
         }
-        // Just after a timed rise, whose own move sound is short, the next is a second away. The
-        // press counts once its sound is heard before the game shows another timed rise, whose
-        // sound is the same: otherwise press again after that one.
+        // Just after a timed rise, once its own short move sound has been heard and followed by
+        // silence, the next rise is most of a second away. The press counts when its sound lies
+        // before any sound of a later rise; otherwise press again after that rise.
         for (; mixedWithRise && attempts < 4; ++attempts) {
           const int from = FramesSoFar();
-          if (!WaitForFrames([from](const FrameLog& log) { return RiseSince(log, from) >= 0; }) ||
+          int rise = -1;
+          WaitForFrames([from, &rise](const FrameLog& log) {
+            rise = RiseSince(log, from);
+            return rise >= 0;
+          });
+          if (rise < 0 ||
+              WaitForMoveSound(audio.Path, samples, ReadFrameLog().Frames[rise - 1].Probe - slack) <
+                  0 ||
               !WaitForSilentEnd(audio.Path, OutputRate / 5)) {
             break;
           }
           const int pressed = FramesSoFar();
           pressFrame = FileFrames(audio.Path);
           PressKey("Left");
-          const bool heard = WaitForMoveSound(audio.Path, samples, pressFrame - 2048);
-          mixedWithRise = RiseSince(ReadFrameLog(), pressed) >= 0;
-          std::printf("press %d at output frame %ld: %s, %s\n", attempts + 1, pressFrame,
-                      heard ? "heard" : "not heard",
-                      mixedWithRise ? "a timed rise came first" : "no timed rise before it");
+          const long heard = WaitForMoveSound(audio.Path, samples, pressFrame - slack);
+          // A rise whose sound is already in the output has been presented a frame or so later.
+          WaitForFrameCount(FramesSoFar() + 3);
+          const FrameLog log = ReadFrameLog();
+          const int next = RiseSince(log, pressed);
+          mixedWithRise = next >= 0 && heard >= log.Frames[next - 1].Probe - slack;
+          std::printf("press %d at output frame %ld: sound at %ld, %s\n", attempts + 1, pressFrame,
+                      heard, mixedWithRise ? "maybe a later rise's" : "before any later rise's");
         }
         RequestClose();
       },
@@ -652,7 +669,7 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
   ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play";
-  ASSERT_FALSE(mixedWithRise) << "a timed rise came before the sound of each of " << attempts
+  ASSERT_FALSE(mixedWithRise) << "a timed rise sounded at the time of each of " << attempts
                               << " presses";
   bool silentBefore = false;
   const long found =
