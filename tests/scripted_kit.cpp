@@ -13,6 +13,7 @@
 
 #include "game/board.h"
 #include "platform/kit.h"
+#include "tests/start_board.h"
 
 ScriptedKit* ScriptedKit::Active = nullptr;
 
@@ -133,9 +134,7 @@ std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& soun
 void RestoreStartBoard() {
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardColumns; ++c) {
-      bool ceiling = r == 0 && c >= 1 && c <= 10;
-      bool sideWall = r >= 1 && (c == 1 || c == 10);
-      Board[r][c] = ceiling || sideWall ? CellWall : CellEmpty;
+      Board[r][c] = StartBoardCell(r, c);
     }
   }
   FallingPiece = {0, 0, 0, 0};

@@ -13,7 +13,7 @@ play_packages=(
 test_packages=(
   libfreetype-dev fonts-dejavu-core
   googletest libgtest-dev
-  xvfb xdotool x11-utils x11-apps
+  xvfb xdotool x11-utils x11-apps libxdamage-dev
   clang libclang-rt-14-dev clang-format
 )
 

@@ -1,12 +1,14 @@
 # Runs the real program on a play folder whose images or sounds are missing or damaged in one way.
 # It must start, show its window, go from the title into the start menu, end with 0 on Escape,
 # report nothing under the sanitizers, and show and play nothing of the broken files.
-# Usage: damaged_assets_test.sh PROGRAM DAMAGE_TOOL SOURCE_FOLDER DAMAGE (under run_under_xvfb.sh).
+# Usage: damaged_assets_test.sh PROGRAM DAMAGE_TOOL FRAMES_TOOL SOURCE_FOLDER DAMAGE
+# (under run_under_xvfb.sh).
 set -u
 program=$1
 damage_tool=$2
-source_folder=$3
-damage=$4
+frames_tool=$3
+source_folder=$4
+damage=$5
 play=$(mktemp -d)
 pid=
 cleanup() {
@@ -24,10 +26,9 @@ fail() {
   exit 1
 }
 
-press() {
-  xdotool keydown "$1"
-  sleep 0.3
-  xdotool keyup "$1"
+# Waits for the window to show $1 more pictures (black ones too), for a minute at most.
+wait_for_presents() {
+  "$frames_tool" "$window" presents "$1" 60000 || fail "the window showed no $1 more pictures"
 }
 
 # True when every pixel of the window's picture is black. xwd writes a big-endian header whose
@@ -55,24 +56,24 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$play/sound.raw
 "$program" 2>"$play/stderr" &
 pid=$!
 window=$(game_window)
-[ -n "$window" ] || fail "no window within 10 s"
+[ -n "$window" ] || fail "no window within a minute"
 xdotool windowfocus "$window" 2>/dev/null
-sleep 1
-# Z on the title's first item slides into the start menu, with its confirmation sound.
-press z
-sleep 1.5
+# The title runs once the window shows pictures: a window without the focus shows none.
+wait_for_presents 3
+# Z held on the title's first item slides into the start menu, with its confirmation sound, whose
+# first picture then stays while it waits for Z to be let go: the pictures stop only there.
+xdotool keydown z
+"$frames_tool" "$window" quiet 1000 60000 || fail "the pictures did not stop with Z held"
 kill -0 "$pid" 2>/dev/null || fail "the program ended in the start menu"
 if window_is_black "$window"; then black=yes; else black=no; fi
 
-# Escape counts when the screen changes: Z on the start menu's first item changes it.
-xdotool keydown Escape
-press z
-wait_for_exit "$pid" 100
-if [ "$status" = timeout ]; then
-  press z
-  wait_for_exit "$pid" 100
-fi
-xdotool keyup Escape
+# Escape counts when the screen changes: Z on the start menu's first item changes it. The menu
+# reads keys once it shows pictures again after Z is let go.
+xdotool keydown Escape keyup z
+wait_for_presents 3
+xdotool keydown z
+wait_for_exit "$pid" 600
+xdotool keyup z keyup Escape
 [ "$status" = timeout ] || pid=
 [ "$status" = 0 ] || fail "after Escape the program ended with '$status', not 0"
 if grep -E 'Sanitizer|runtime error' "$play/stderr" >/dev/null; then

@@ -14,7 +14,8 @@ wait_for_exit() {
   done
 }
 
-# Prints the id of the game's window once it shows, waiting up to 10 s; nothing if it never does.
+# Prints the id of the game's window once it shows, waiting up to a minute (a sanitized start on a
+# loaded machine is slow); nothing if it never does.
 game_window() {
-  timeout 10 xdotool search --sync --name '^KUMORIN2013$' | head -n1
+  timeout 60 xdotool search --sync --name '^KUMORIN2013$' | head -n1
 }

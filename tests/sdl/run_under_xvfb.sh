@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Runs a command on a private Xvfb display of its own, which is stopped again afterwards.
 set -u
 work=$(mktemp -d)
@@ -11,11 +12,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the given descriptor.
+# Xvfb picks a free display number itself and writes it to the given descriptor once it listens;
+# a loaded machine may take a while, so only an Xvfb that ended or a minute without a word fail.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.05
 done
 if [ ! -s "$work/display" ]; then
@@ -24,4 +27,6 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# Timing tests take out the time this server spent waiting for a processor.
+export KUMORIN_XVFB_PID=$xvfb_pid
 "$@"

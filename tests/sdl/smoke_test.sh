@@ -6,7 +6,7 @@ source_folder=$2
 play=$(mktemp -d)
 first_pid=
 cleanup() {
-  xdotool keyup Escape 2>/dev/null
+  xdotool keyup z keyup Escape 2>/dev/null
   if [ -n "$first_pid" ] && kill -0 "$first_pid" 2>/dev/null; then
     kill "$first_pid"
   fi
@@ -31,12 +31,12 @@ cd "$play" || fail "no play folder"
 "$program" &
 first_pid=$!
 window=$(game_window)
-[ -n "$window" ] || fail "no window titled KUMORIN2013 within 10 s"
+[ -n "$window" ] || fail "no window titled KUMORIN2013 within a minute"
 echo "window $window: $(xwininfo -id "$window" | grep -E 'Width|Height' | tr -s ' ' | tr '\n' ' ')"
 size=$(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')
 [ "$size" = "640x480" ] || fail "window is $size, not 640x480"
 
-timeout 10 "$program"
+timeout 60 "$program"
 second=$?
 [ "$second" -eq 255 ] || fail "a second copy exited with $second, not 255"
 echo "second copy exited with 255"
@@ -44,19 +44,13 @@ kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended when the second s
 
 # Escape counts only at the top of a pass of the main loop, never inside a screen. Held before
 # the window has the focus, it is down at the first pass; if the window took the focus on its
-# own and the title is already running, Z on its first item slides to the next screen, and the
-# pass after that slide sees the held Escape.
+# own and the title is already running, Z held on its first item slides to the next screen, and
+# the pass after that slide sees the held Escape. Both stay down until the program has ended.
 xdotool keydown Escape
 xdotool windowfocus "$window" 2>/dev/null
-wait_for_exit "$first_pid" 15
-if [ "$status" = timeout ]; then
-  echo "the title was already running: Z on its first item, with Escape held"
-  xdotool keydown z
-  sleep 0.3
-  xdotool keyup z
-  wait_for_exit "$first_pid" 100
-fi
-xdotool keyup Escape
-first_pid=
+xdotool keydown z
+wait_for_exit "$first_pid" 600
+xdotool keyup z keyup Escape
+[ "$status" = timeout ] || first_pid=
 [ "$status" = "0" ] || fail "after Escape the program ended with '$status', not 0"
 echo "Escape ended the program with 0"

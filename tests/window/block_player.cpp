@@ -39,7 +39,7 @@ std::vector<Cell> ShapeAt(int type, int turns, int boxRow, int boxColumn) {
 }
 
 // The board without the rising piece.
-Grid SettledGrid(const FrameRecord& frame) {
+Grid SettledGrid(const WindowFrame& frame) {
   Grid grid(BoardRows, std::vector<int>(BoardColumns));
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardColumns; ++c) {
@@ -133,7 +133,7 @@ std::vector<Cell> LandingCells(const Grid& grid, int type, const FallingPieceSta
 
 }  // namespace
 
-bool ShowsRisingPiece(const FrameRecord& frame) {
+bool ShowsRisingPiece(const WindowFrame& frame) {
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardColumns; ++c) {
       if (frame.BoardCells[r][c] == CellFalling) {
@@ -144,7 +144,18 @@ bool ShowsRisingPiece(const FrameRecord& frame) {
   return false;
 }
 
-int RisingPieceType(const FrameRecord& frame) {
+bool ShowsGameOver(const WindowFrame& frame) {
+  for (int r = DangerRow; r < BoardRows; ++r) {
+    for (int c = 0; c < BoardColumns; ++c) {
+      if (frame.BoardCells[r][c] == CellLanded) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+int RisingPieceType(const WindowFrame& frame) {
   for (int type = 0; type < static_cast<int>(SpawnShapes.size()); ++type) {
     const std::vector<Cell> cells =
         ShapeAt(type, frame.Piece.RotationCount, frame.Piece.BoxRow, frame.Piece.BoxColumn);
@@ -166,7 +177,7 @@ int RisingPieceType(const FrameRecord& frame) {
   return -1;
 }
 
-Placement ChoosePlacement(const FrameRecord& frame, int type) {
+Placement ChoosePlacement(const WindowFrame& frame, int type) {
   const Grid grid = SettledGrid(frame);
   Placement best;
   double bestScore = 0;
@@ -186,7 +197,7 @@ Placement ChoosePlacement(const FrameRecord& frame, int type) {
   return best;
 }
 
-int SettledCells(const FrameRecord& frame) {
+int SettledCells(const WindowFrame& frame) {
   int count = 0;
   for (int r = 1; r < BoardRows; ++r) {
     for (int c = FirstWellColumn; c <= LastWellColumn; ++c) {
@@ -197,7 +208,7 @@ int SettledCells(const FrameRecord& frame) {
   return count;
 }
 
-int ClearedRows(const FrameRecord& frame) {
+int ClearedRows(const WindowFrame& frame) {
   int rows = 0;
   for (int r = 0; r < BoardRows; ++r) {
     rows += frame.BoardCells[r][FirstWellColumn] == CellCleared ? 1 : 0;

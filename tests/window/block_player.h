@@ -12,13 +12,15 @@ struct Placement {
 };
 
 // The type (0..6) of the rising piece the frame shows, or -1 when it shows none.
-int RisingPieceType(const FrameRecord& frame);
+int RisingPieceType(const WindowFrame& frame);
 // The best place for the rising piece: rows completed first, then few holes and a shallow stack.
-Placement ChoosePlacement(const FrameRecord& frame, int type);
+Placement ChoosePlacement(const WindowFrame& frame, int type);
 // Landed and cleared cells in the well: a landing always adds some.
-int SettledCells(const FrameRecord& frame);
+int SettledCells(const WindowFrame& frame);
 // Rows shown as cleared (mode F keeps them as solid bars).
-int ClearedRows(const FrameRecord& frame);
-bool ShowsRisingPiece(const FrameRecord& frame);
+int ClearedRows(const WindowFrame& frame);
+bool ShowsRisingPiece(const WindowFrame& frame);
+// A landed block in the danger zone: the game is over, and the results' shutters close over it.
+bool ShowsGameOver(const WindowFrame& frame);
 
 #endif

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,9 +31,9 @@ struct ShotRequest {
   bool Pending = false;
   bool Done = false;
   int Frame = 0;
-  std::function<bool(const FrameRecord&)> Accept;
+  std::function<bool(const WindowFrame&)> Accept;
   Screenshot Shot;
-  FrameRecord At;
+  WindowFrame At;
 };
 
 struct Watcher {
@@ -41,12 +42,22 @@ struct Watcher {
   FrameLog Log;
   ShotRequest Shot;
   std::atomic<bool> CloseRequested{false};
+  std::function<long()> Probe;
   unsigned long Window = 0;
 };
 
 Watcher& TheWatcher() {
   static Watcher watcher;
   return watcher;
+}
+
+// FNV-1a over every pixel.
+unsigned long long PictureLook(const Picture& picture) {
+  unsigned long long hash = 14695981039346656037ull;
+  for (std::uint32_t pixel : picture.pixels) {
+    hash = (hash ^ pixel) * 1099511628211ull;
+  }
+  return hash;
 }
 
 long long SparseRedSum(const Picture& picture) {
@@ -59,26 +70,41 @@ long long SparseRedSum(const Picture& picture) {
   return sum;
 }
 
-FrameRecord RecordFrame() {
-  FrameRecord record;
+WindowFrame RecordFrame() {
+  WindowFrame record;
   record.Time = NowMs();
   record.RedSum = SparseRedSum(KitPicture());
+  record.Look = PictureLook(KitPicture());
   std::memcpy(record.BoardCells, Board, sizeof Board);
   record.Piece = FallingPiece;
+  record.Probe = TheWatcher().Probe ? TheWatcher().Probe() : 0;
   return record;
+}
+
+void PushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
 }
 
 void CloseWindowIfAsked() {
   if (TheWatcher().CloseRequested) {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
+    PushQuit();
   }
 }
 
-void TakeShotIfAsked(const FrameRecord& record, int frame) {
+void CountInputWait(int FrameLog::*counter) {
   Watcher& watcher = TheWatcher();
-  std::function<bool(const FrameRecord&)> accept;
+  std::lock_guard<std::mutex> hold(watcher.Lock);
+  watcher.Log.*counter += 1;
+  watcher.Changed.notify_all();
+}
+
+void RunXdotool(const std::string& arguments) { std::system(("xdotool " + arguments).c_str()); }
+
+void TakeShotIfAsked(const WindowFrame& record, int frame) {
+  Watcher& watcher = TheWatcher();
+  std::function<bool(const WindowFrame&)> accept;
   {
     std::lock_guard<std::mutex> hold(watcher.Lock);
     if (!watcher.Shot.Pending || frame < watcher.Shot.Frame) {
@@ -90,7 +116,7 @@ void TakeShotIfAsked(const FrameRecord& record, int frame) {
     return;
   }
   if (watcher.Window == 0) {
-    watcher.Window = FindGameWindow(2000);
+    watcher.Window = FindGameWindow(10000);
   }
   Screenshot shot;
   const bool taken = TakeScreenshot(watcher.Window, &shot);
@@ -110,7 +136,7 @@ std::string SourceFolder() { return KUMORIN_SOURCE_DIR; }
 extern "C" int __real__Z12PresentFramev();
 extern "C" int __wrap__Z12PresentFramev() {
   const int result = __real__Z12PresentFramev();
-  const FrameRecord record = RecordFrame();
+  const WindowFrame record = RecordFrame();
   int frame = 0;
   {
     Watcher& watcher = TheWatcher();
@@ -121,6 +147,16 @@ extern "C" int __wrap__Z12PresentFramev() {
   }
   TakeShotIfAsked(record, frame);
   CloseWindowIfAsked();
+  return result;
+}
+
+// And every wait for input: the waits of the results screen show no frames.
+extern "C" int __real__Z15WaitForAnyInputv();
+extern "C" int __wrap__Z15WaitForAnyInputv() {
+  CloseWindowIfAsked();
+  CountInputWait(&FrameLog::InputWaitsBegun);
+  const int result = __real__Z15WaitForAnyInputv();
+  CountInputWait(&FrameLog::InputWaitsEnded);
   return result;
 }
 
@@ -143,18 +179,24 @@ int FramesSoFar() {
   return static_cast<int>(TheWatcher().Log.Frames.size());
 }
 
-FrameRecord LastFrame() {
+WindowFrame LastFrame() {
   std::lock_guard<std::mutex> hold(TheWatcher().Lock);
-  const std::vector<FrameRecord>& frames = TheWatcher().Log.Frames;
-  return frames.empty() ? FrameRecord{} : frames.back();
+  const std::vector<WindowFrame>& frames = TheWatcher().Log.Frames;
+  return frames.empty() ? WindowFrame{} : frames.back();
 }
 
-bool WaitForFrames(const std::function<bool(const FrameLog&)>& ready, int timeoutMs) {
+bool WaitForFrames(const FrameTest& ready, int timeoutMs) {
   Watcher& watcher = TheWatcher();
   std::unique_lock<std::mutex> hold(watcher.Lock);
   return watcher.Changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
     return watcher.Log.GameEnded || ready(watcher.Log);
   }) && !watcher.Log.GameEnded;
+}
+
+bool WaitForFrameCount(int count, int timeoutMs) {
+  return WaitForFrames(
+      [count](const FrameLog& log) { return static_cast<int>(log.Frames.size()) >= count; },
+      timeoutMs);
 }
 
 bool WaitForQuiet(int quietMs, int timeoutMs) {
@@ -177,12 +219,43 @@ bool WaitForQuiet(int quietMs, int timeoutMs) {
   return false;
 }
 
+bool LastFramesLookLike(const FrameLog& log, unsigned long long look, int frames) {
+  const int count = static_cast<int>(log.Frames.size());
+  if (count < frames) {
+    return false;
+  }
+  for (int i = count - frames; i < count; ++i) {
+    if (log.Frames[i].Look != look) {
+      return false;
+    }
+  }
+  return true;
+}
+
+unsigned long long WaitForStillPicture(int after, unsigned long long unlike, int frames,
+                                       int timeoutMs) {
+  unsigned long long look = 0;
+  WaitForFrames(
+      [&](const FrameLog& log) {
+        const int count = static_cast<int>(log.Frames.size());
+        const unsigned long long last = count == 0 ? 0 : log.Frames.back().Look;
+        look = count - after >= frames && last != unlike && LastFramesLookLike(log, last, frames)
+                   ? last
+                   : 0;
+        return look != 0;
+      },
+      timeoutMs);
+  return look;
+}
+
 bool GameHasEnded() {
   std::lock_guard<std::mutex> hold(TheWatcher().Lock);
   return TheWatcher().Log.GameEnded;
 }
 
-void RequestShotAfterFrame(int frame, std::function<bool(const FrameRecord&)> accept) {
+bool GameWaitsForInput(const FrameLog& log) { return log.InputWaitsBegun > log.InputWaitsEnded; }
+
+void RequestShotAfterFrame(int frame, std::function<bool(const WindowFrame&)> accept) {
   std::lock_guard<std::mutex> hold(TheWatcher().Lock);
   TheWatcher().Shot = ShotRequest{};
   TheWatcher().Shot.Pending = true;
@@ -190,7 +263,7 @@ void RequestShotAfterFrame(int frame, std::function<bool(const FrameRecord&)> ac
   TheWatcher().Shot.Accept = std::move(accept);
 }
 
-bool TakeRequestedShot(Screenshot* shot, FrameRecord* at, int timeoutMs) {
+bool TakeRequestedShot(Screenshot* shot, WindowFrame* at, int timeoutMs) {
   Watcher& watcher = TheWatcher();
   std::unique_lock<std::mutex> hold(watcher.Lock);
   const bool done = watcher.Changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
@@ -208,7 +281,14 @@ bool TakeRequestedShot(Screenshot* shot, FrameRecord* at, int timeoutMs) {
   return true;
 }
 
-void RequestClose() { TheWatcher().CloseRequested = true; }
+void RequestClose() {
+  TheWatcher().CloseRequested = true;
+  // The game may be waiting for input, where nothing is presented; before SDL runs, the first
+  // present pushes it.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    PushQuit();
+  }
+}
 
 int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool* timedOut) {
   *timedOut = false;
@@ -227,7 +307,7 @@ int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool*
   std::thread guard([&] {
     const double deadline = NowMs() + deadlineMs;
     while (!scriptDone && NowMs() < deadline) {
-      SleepMs(50);
+      SleepMs(50);  // a last guard: the script's own waits end much sooner
     }
     if (!scriptDone) {
       *timedOut = true;
@@ -244,8 +324,11 @@ int RunGameWithScript(const std::function<void()>& script, int deadlineMs, bool*
   guard.join();
   std::lock_guard<std::mutex> hold(watcher.Lock);
   watcher.Shot = ShotRequest{};
+  watcher.Probe = nullptr;
   return exitCode;
 }
+
+void SetFrameProbe(std::function<long()> probe) { TheWatcher().Probe = std::move(probe); }
 
 // --- The X display. ---
 
@@ -278,6 +361,17 @@ Window SearchTopLevel(Display* display) {
     }
   }
   return found;
+}
+
+// A window can take the focus only once the server shows it, a moment after it is mapped.
+void WaitUntilViewable(Display* display, Window window) {
+  const double deadline = NowMs() + 30000;
+  XWindowAttributes attributes;
+  while ((XGetWindowAttributes(display, window, &attributes) == 0 ||
+          attributes.map_state != IsViewable) &&
+         NowMs() < deadline) {
+    SleepMs(10);
+  }
 }
 
 }  // namespace
@@ -355,14 +449,7 @@ void ShowWindow(unsigned long window) {
   }
   XMapWindow(display, window);
   XSync(display, False);
-  for (int i = 0; i < 100; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      break;
-    }
-    SleepMs(10);
-  }
+  WaitUntilViewable(display, window);
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
   XSync(display, False);
   XCloseDisplay(display);
@@ -377,15 +464,7 @@ FocusThief::FocusThief() {
   Handle = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 32, 32, 0, 0, 0);
   XMapWindow(display, Handle);
   XSync(display, False);
-  // A window can take the focus only once it is viewable.
-  for (int i = 0; i < 100; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, Handle, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      break;
-    }
-    SleepMs(10);
-  }
+  WaitUntilViewable(display, Handle);
   XSetInputFocus(display, Handle, RevertToParent, CurrentTime);
   XSync(display, False);
 }
@@ -399,11 +478,31 @@ FocusThief::~FocusThief() {
   XCloseDisplay(display);
 }
 
-void PressKey(const std::string& key, int holdMs, int gapMs) {
-  std::system(("xdotool keydown " + key).c_str());
-  SleepMs(holdMs);
-  std::system(("xdotool keyup " + key).c_str());
-  SleepMs(gapMs);
+void PressKey(const std::string& key, const FrameTest& ready) {
+  RunXdotool("keydown " + key);
+  if (ready != nullptr) {
+    WaitForFrames(ready);
+  } else {
+    WaitForFrameCount(FramesSoFar() + 3);
+  }
+  RunXdotool("keyup " + key);
+  WaitForFrameCount(FramesSoFar() + 3);
+}
+
+bool AnswerInputWait(const std::string& key) {
+  const int ended = ReadFrameLog().InputWaitsEnded;
+  const FrameTest answered = [ended](const FrameLog& log) { return log.InputWaitsEnded > ended; };
+  // A press that reaches the game just before its wait looks at the keys counts as held from
+  // before, and the wait then waits for it to be let go: let go and press again.
+  for (int attempt = 0; attempt < 15 && !GameHasEnded(); ++attempt) {
+    RunXdotool("keydown " + key);
+    const bool done = WaitForFrames(answered, 2000);
+    RunXdotool("keyup " + key);
+    if (done) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // --- Files. ---

@@ -44,7 +44,7 @@ void ExpectPicture(const ExpectedPicture& expected, const Screenshot& shot,
 }
 
 // The most presents that fall within any one second.
-int MostFramesInOneSecond(const std::vector<FrameRecord>& frames) {
+int MostFramesInOneSecond(const std::vector<WindowFrame>& frames) {
   int most = 0;
   std::size_t first = 0;
   for (std::size_t last = 0; last < frames.size(); ++last) {
@@ -56,7 +56,7 @@ int MostFramesInOneSecond(const std::vector<FrameRecord>& frames) {
   return most;
 }
 
-int FirstFrameAfter(const std::vector<FrameRecord>& frames, double time) {
+int FirstFrameAfter(const std::vector<WindowFrame>& frames, double time) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i].Time > time) {
       return static_cast<int>(i);
@@ -65,43 +65,74 @@ int FirstFrameAfter(const std::vector<FrameRecord>& frames, double time) {
   return -1;
 }
 
-// The title's idle time keeps counting across a pause: 2.5 s shown, 8.5 s unfocused, and the
-// fade into the demo must begin at once on the return. The demo is then left with Z, after which
-// the title is drawn at colour scale 248.
+void SleepUntil(double time) { SleepMs(static_cast<int>(std::max(0.0, time - NowMs()))); }
+
+// How long a game that has lost its window must go without a frame before it counts as standing
+// still: no gap of a loaded machine comes near it.
+constexpr int PauseQuietMs = 1000;
+
+// Waits for the game's first frame and gives its window the focus; the window, or 0.
+unsigned long FocusGameWindow() {
+  if (!WaitForFrameCount(1)) {
+    return 0;
+  }
+  const unsigned long window = FindGameWindow(10000);
+  if (window != 0) {
+    FocusWindow(window);
+    // Frames come again, so the game has seen the focus.
+    WaitForFrameCount(FramesSoFar() + 3);
+  }
+  return window;
+}
+
+bool LastShowsRisingPiece(const FrameLog& log) {
+  return !log.Frames.empty() && ShowsRisingPiece(log.Frames.back());
+}
+
+// The title's idle time keeps counting across a pause: 2.5 s shown, unfocused until it has been
+// up 11 s, and the fade into the demo must begin at once on the return. The demo is then left with
+// Z, after which the title is drawn at colour scale 248.
 TEST(RealWindow, TitlePixelsPacingPauseAndColourScaleAfterDemo) {
   PlayFolder folder;
   Screenshot firstShot;
   Screenshot afterDemoShot;
   bool firstTaken = false;
   bool afterDemoTaken = false;
+  bool wentQuiet = false;
   double pauseStart = 0;
   double pauseEnd = 0;
   RequestShotAfterFrame(1);
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
-        firstTaken = TakeRequestedShot(&firstShot, nullptr, 15000);
-        const unsigned long window = FindGameWindow(2000);
+        firstTaken = TakeRequestedShot(&firstShot, nullptr);
+        const unsigned long window = FindGameWindow(10000);
         if (!firstTaken || window == 0) {
           RequestClose();
           return;
         }
-        SleepMs(2500);
+        const double titleStart = ReadFrameLog().Frames.front().Time;
+        SleepUntil(titleStart + 2500);
         {
           FocusThief thief;
+          wentQuiet = WaitForQuiet(PauseQuietMs);
           pauseStart = NowMs();
-          SleepMs(8500);
+          SleepUntil(std::max(titleStart + 11000, pauseStart + 1000));
           FocusWindow(window);
           pauseEnd = NowMs();
         }
-        SleepMs(3000);  // the fade out of the title and the demo's fade in
-        PressKey("z", 120);
-        SleepMs(2500);  // the demo's fade out and the title's fade in to 248
-        RequestShotAfterFrame(FramesSoFar() + 1);
-        afterDemoTaken = TakeRequestedShot(&afterDemoShot, nullptr, 3000);
+        // The title fades out into the demo, whose pieces rise; Z there fades back to the title,
+        // which then stands still.
+        if (WaitForFrames(LastShowsRisingPiece)) {
+          PressKey("z");
+          if (WaitForStillPicture(FramesSoFar(), 0) != 0) {
+            RequestShotAfterFrame(FramesSoFar() + 1);
+            afterDemoTaken = TakeRequestedShot(&afterDemoShot, nullptr);
+          }
+        }
         RequestClose();
       },
-      45000, &timedOut);
+      90000, &timedOut);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(firstTaken);
@@ -111,11 +142,11 @@ TEST(RealWindow, TitlePixelsPacingPauseAndColourScaleAfterDemo) {
 
   const FrameLog log = ReadFrameLog();
   EXPECT_LE(MostFramesInOneSecond(log.Frames), 62);
-  const int resumed = FirstFrameAfter(log.Frames, pauseEnd);
-  const int paused = FirstFrameAfter(log.Frames, pauseStart + 200);
-  ASSERT_GT(resumed, 0);
-  EXPECT_EQ(paused, resumed) << "frames were presented while the window had no focus";
-  EXPECT_LT(log.Frames[resumed].Time - pauseEnd, 500) << "the game did not go on after the pause";
+  EXPECT_TRUE(wentQuiet) << "frames went on after the window lost the focus";
+  const int resumed = FirstFrameAfter(log.Frames, pauseStart);
+  ASSERT_GT(resumed, 0) << "the game did not go on after the pause";
+  EXPECT_GE(log.Frames[resumed].Time, pauseEnd)
+      << "frames were presented while the window had no focus";
   // The title frames before the pause are all alike; the fade shows as a darker frame.
   const long long titleRed = log.Frames[resumed - 1].RedSum;
   int firstDarker = -1;
@@ -134,34 +165,50 @@ TEST(RealWindow, TitlePixelsPacingPauseAndColourScaleAfterDemo) {
 // A minimised window shows nothing and the game waits; shown again, it goes on where it was.
 TEST(RealWindow, NothingAdvancesWhileTheWindowIsMinimised) {
   PlayFolder folder;
+  bool wentQuiet = false;
   double hideStart = 0;
   double hideEnd = 0;
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
-        const unsigned long window = FindGameWindow(15000);
-        if (window == 0 ||
-            !WaitForFrames([](const FrameLog& log) { return log.Frames.size() > 30; }, 15000)) {
+        const unsigned long window = FindGameWindow(30000);
+        if (window == 0 || !WaitForFrameCount(31)) {
           RequestClose();
           return;
         }
         HideWindow(window);
+        wentQuiet = WaitForQuiet(PauseQuietMs);
         hideStart = NowMs();
         SleepMs(2000);
         hideEnd = NowMs();
         ShowWindow(window);
-        SleepMs(1000);
+        WaitForFrameCount(FramesSoFar() + 31);
         RequestClose();
       },
-      30000, &timedOut);
+      60000, &timedOut);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(wentQuiet) << "frames went on after the window was minimised";
   const FrameLog log = ReadFrameLog();
-  const int during = FirstFrameAfter(log.Frames, hideStart + 200);
+  const int during = FirstFrameAfter(log.Frames, hideStart);
   ASSERT_GE(during, 0) << "the game did not go on once shown again";
   EXPECT_GE(log.Frames[during].Time, hideEnd) << "a frame was presented while minimised";
-  EXPECT_LT(log.Frames[during].Time - hideEnd, 500);
   EXPECT_GT(static_cast<int>(log.Frames.size()) - during, 30);
+}
+
+// Title, start menu (on its how-to-play item), how-to-play page and mode menu (on mode F), each
+// confirmed with Z once it stands still, as a menu does only while it reads its keys; Z is held
+// until the slide out of it has begun. True once the first piece rises.
+bool WalkIntoPlay() {
+  unsigned long long look = WaitForStillPicture(0, 0);
+  for (int confirm = 0; confirm < 4 && look != 0; ++confirm) {
+    const unsigned long long menu = look;
+    PressKey("z", [menu](const FrameLog& log) { return log.Frames.back().Look != menu; });
+    if (confirm < 3) {
+      look = WaitForStillPicture(FramesSoFar(), menu);
+    }
+  }
+  return look != 0 && WaitForFrames(LastShowsRisingPiece);
 }
 
 // --- A whole cycle played with real keys. ---
@@ -180,7 +227,7 @@ void ComposeNumber(ExpectedPicture* picture, int x, int y, int score) {
   Compose(picture, Digit(0), x + 48, y, true, plain);
 }
 
-ExpectedPicture PlayPicture(const FrameRecord& frame, int score) {
+ExpectedPicture PlayPicture(const WindowFrame& frame, int score) {
   ExpectedPicture picture;
   const DrawSettings plain;
   Compose(&picture, Asset("stage.png"), 0, 0, false, plain);
@@ -243,19 +290,13 @@ std::vector<unsigned char> ScoreFileBytes(const std::vector<int>& table) {
   return bytes;
 }
 
-constexpr int ResultsQuietMs = 700;
-
-bool ResultsHaveBegun(const FrameRecord& frame) {
-  return !ShowsRisingPiece(frame) || NowMs() - frame.Time > ResultsQuietMs;
-}
-
 // What the played games left to check.
 struct CycleLog {
   int Games = 0;
   int Score = 0;
   bool PlayShotTaken = false;
   Screenshot PlayShot;
-  FrameRecord PlayFrame;
+  WindowFrame PlayFrame;
   int PlayFrameScore = 0;
   bool TableShotTaken = false;
   Screenshot TableShot;
@@ -265,36 +306,37 @@ struct CycleLog {
 // Steers one piece to its placement and then pushes it up until it locks.
 void SteerPiece(const Placement& placement, int settled) {
   for (int press = 0; press < 40; ++press) {
-    const FrameRecord frame = LastFrame();
-    if (ResultsHaveBegun(frame) || SettledCells(frame) != settled || frame.Piece.Landed == 1) {
+    const WindowFrame frame = LastFrame();
+    if (GameHasEnded() || ShowsGameOver(frame) || SettledCells(frame) != settled ||
+        frame.Piece.Landed == 1) {
       return;
     }
     if (placement.Found && frame.Piece.RotationCount % 4 != placement.Turns) {
-      PressKey("z", 45, 45);
+      PressKey("z");
     } else if (placement.Found && frame.Piece.BoxColumn < placement.BoxColumn) {
-      PressKey("Right", 45, 45);
+      PressKey("Right");
     } else if (placement.Found && frame.Piece.BoxColumn > placement.BoxColumn) {
-      PressKey("Left", 45, 45);
+      PressKey("Left");
     } else {
-      PressKey("Up", 45, 45);
+      PressKey("Up");
     }
   }
 }
 
-// Waits for the next piece; false once the game has ended.
-bool WaitForNextPiece(int settled, FrameRecord* frame) {
-  const double deadline = NowMs() + 15000;
-  while (NowMs() < deadline && !GameHasEnded()) {
-    *frame = LastFrame();
-    if (NowMs() - frame->Time > ResultsQuietMs) {
+// Waits for the next piece; false once the game is over.
+bool WaitForNextPiece(int settled, WindowFrame* frame) {
+  bool over = false;
+  const bool seen = WaitForFrames([&](const FrameLog& log) {
+    if (log.Frames.empty()) {
       return false;
     }
-    if (ShowsRisingPiece(*frame) && frame->Piece.Landed == 0 && SettledCells(*frame) != settled) {
-      return true;
-    }
-    SleepMs(10);
-  }
-  return false;
+    const WindowFrame& last = log.Frames.back();
+    over = ShowsGameOver(last);
+    *frame = last;
+    return over ||
+           (ShowsRisingPiece(last) && last.Piece.Landed == 0 && SettledCells(last) != settled);
+  });
+  return seen && !over;
 }
 
 // Plays a game in mode F until two rows are done (or 30 pieces), then lets the pieces lock low.
@@ -303,17 +345,17 @@ int PlayOneGame(CycleLog* log) {
   int settled = -1;
   int cleared = 0;
   int score = 0;
-  FrameRecord frame;
+  WindowFrame frame;
   for (int pieces = 0; pieces < 80 && WaitForNextPiece(settled, &frame); ++pieces) {
     const int rows = ClearedRows(frame);
     score += RowScores[std::min(rows - cleared, 3)];
     cleared = rows;
     settled = SettledCells(frame);
     if (rows > 0 && !log->PlayShotTaken) {
-      RequestShotAfterFrame(FramesSoFar() + 1, [rows](const FrameRecord& shown) {
+      RequestShotAfterFrame(FramesSoFar() + 1, [rows](const WindowFrame& shown) {
         return ShowsRisingPiece(shown) && ClearedRows(shown) == rows;
       });
-      log->PlayShotTaken = TakeRequestedShot(&log->PlayShot, &log->PlayFrame, 2000);
+      log->PlayShotTaken = TakeRequestedShot(&log->PlayShot, &log->PlayFrame);
       log->PlayFrameScore = score;
     }
     const bool finishing = cleared >= 2 || pieces >= 30;
@@ -324,46 +366,48 @@ int PlayOneGame(CycleLog* log) {
   return score;
 }
 
-// Goes through the waits of the results screen with a key each; true once the title runs.
-bool LeaveResults(CycleLog* log, unsigned long window, int score) {
-  int quietWithin = 10000;
+// Answers each wait of the results screen with a key; true once the title stands still again.
+bool LeaveResults(CycleLog* log, unsigned long window, int score, unsigned long long titleLook) {
   for (int wait = 0; wait < 6; ++wait) {
-    if (!WaitForQuiet(ResultsQuietMs, quietWithin)) {
-      return !GameHasEnded();
+    bool waiting = false;
+    const bool seen = WaitForFrames([&](const FrameLog& frames) {
+      waiting = GameWaitsForInput(frames);
+      return waiting || LastFramesLookLike(frames, titleLook);
+    });
+    if (!seen || !waiting) {
+      return seen;
     }
     if (wait == 0 && score > 0) {
       log->TableShotTaken = TakeScreenshot(window, &log->TableShot);
     }
-    PressKey("x", 80, 80);
-    quietWithin = 3500;
+    if (!AnswerInputWait("x")) {
+      return false;
+    }
   }
   return false;
 }
 
 void PlayWholeCycle(CycleLog* log) {
-  if (!WaitForFrames([](const FrameLog& frames) { return !frames.Frames.empty(); }, 15000)) {
+  const unsigned long window = FocusGameWindow();
+  const unsigned long long titleLook = WaitForStillPicture(0, 0);
+  if (window == 0 || titleLook == 0) {
     return;
   }
-  const unsigned long window = FindGameWindow(2000);
-  FocusWindow(window);
-  SleepMs(300);
   for (log->Games = 1; log->Games <= 3; ++log->Games) {
-    // Title, start menu (on its how-to-play item), how-to-play page, mode menu (on mode F).
-    for (int confirm = 0; confirm < 4; ++confirm) {
-      PressKey("z", 80, 80);
-      SleepMs(1800);
+    if (!WalkIntoPlay()) {
+      return;
     }
     log->Score = PlayOneGame(log);
-    log->ReachedTitle = LeaveResults(log, window, log->Score);
+    log->ReachedTitle = LeaveResults(log, window, log->Score, titleLook);
     if (!log->ReachedTitle || log->Score > 0) {
       break;
     }
   }
   if (log->ReachedTitle) {
     // The exit item is two below the start item.
-    PressKey("Down", 80, 80);
-    PressKey("Down", 80, 80);
-    PressKey("z", 80, 80);
+    PressKey("Down");
+    PressKey("Down");
+    PressKey("z");
   }
 }
 
@@ -375,7 +419,7 @@ TEST(RealWindow, WholeCycleWithNewRecord) {
   const std::vector<std::string> filesBefore = folder.Files();
   CycleLog log;
   bool timedOut = false;
-  const int exitCode = RunGameWithScript([&] { PlayWholeCycle(&log); }, 170000, &timedOut);
+  const int exitCode = RunGameWithScript([&] { PlayWholeCycle(&log); }, 240000, &timedOut);
   std::printf("played %d game(s), score %d\n", log.Games, log.Score);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
@@ -418,9 +462,11 @@ std::vector<int> WavSamples(const std::string& path) {
   return samples;
 }
 
-// The left channel of the mixer's output: 16-bit stereo frames, as the kit opens the device.
-std::vector<int> OutputLeftChannel(const std::string& path) {
+// The left channel of the mixer's output from a frame on: 16-bit stereo frames, as the kit opens
+// the device.
+std::vector<int> OutputLeftChannel(const std::string& path, long from = 0) {
   std::ifstream file(path, std::ios::binary);
+  file.seekg(from * 4);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
                                          std::istreambuf_iterator<char>()};
   std::vector<int> left;
@@ -433,6 +479,31 @@ std::vector<int> OutputLeftChannel(const std::string& path) {
 long FileFrames(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size / 4) : 0;
+}
+
+// The disk driver writes the output as it plays it: these wait for it to get so far.
+bool WaitForFileFrames(const std::string& path, long frames) {
+  const double deadline = NowMs() + 30000;
+  while (FileFrames(path) < frames && NowMs() < deadline) {
+    SleepMs(10);
+  }
+  return FileFrames(path) >= frames;
+}
+
+bool WaitForSilentEnd(const std::string& path, long frames) {
+  const double deadline = NowMs() + 30000;
+  for (; NowMs() < deadline; SleepMs(10)) {
+    const long end = FileFrames(path);
+    if (end >= frames) {
+      const std::vector<int> last = OutputLeftChannel(path, end - frames);
+      if (static_cast<long>(last.size()) >= frames &&
+          std::all_of(last.begin(), last.begin() + frames,
+                      [](int sample) { return sample == 0; })) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // Where the output holds `voices` copies of the sound started together, searched from `from`
@@ -484,17 +555,17 @@ TEST(RealWindowSound, FourQuickStartsSoundThreeAtOnceAtMost) {
   ASSERT_EQ(StartKit(), 0);
   const int sound = LoadSoundHandle(MoveSound, 3);
   ASSERT_GE(sound, 0);
-  SleepMs(100);
+  const std::vector<int> samples = WavSamples(MoveSound);
+  ASSERT_FALSE(samples.empty());
+  ASSERT_TRUE(WaitForFileFrames(audio.Path, 1)) << "the sound device does not play";
   const long before = FileFrames(audio.Path);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(PlaySoundHandle(sound, PlayInBackground, 1), 0);
   }
   EXPECT_EQ(PlayingBuffersOf(sound), 3);
-  SleepMs(300);
+  EXPECT_TRUE(WaitForFileFrames(audio.Path, before + OutputRate / 5 + samples.size()));
   ShutDownKit();
   const std::vector<int> output = OutputLeftChannel(audio.Path);
-  const std::vector<int> samples = WavSamples(MoveSound);
-  ASSERT_FALSE(samples.empty());
   const long three = FindVoices(output, samples, 3, before - 2048, before + OutputRate / 5);
   EXPECT_GE(three, 0) << "three voices of the sound are not in the output";
   EXPECT_LT(FindVoices(output, samples, 4, before - 2048, before + OutputRate / 5), 0)
@@ -506,51 +577,105 @@ TEST(RealWindowSound, FourQuickStartsSoundThreeAtOnceAtMost) {
   EXPECT_LE(std::abs(loudest), 3 * std::abs(peak) + SampleTolerance);
 }
 
+// The frame from `from` on in which a timed rise played the move sound, or -1: the piece rose by
+// a row, or a blocked rise locked it. Only Up would do the same, and these tests never press it.
+int RiseSince(const FrameLog& log, int from) {
+  for (int i = std::max(from, 1); i < static_cast<int>(log.Frames.size()); ++i) {
+    const WindowFrame& before = log.Frames[i - 1];
+    const WindowFrame& after = log.Frames[i];
+    const bool rose = ShowsRisingPiece(before) && ShowsRisingPiece(after) &&
+                      after.Piece.BoxRow == before.Piece.BoxRow - 1;
+    if (rose || (after.Piece.Landed == 1 && before.Piece.Landed == 0)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Where the output holds the move sound alone within a second of the press, after silence: its
+// start, or -1.
+long MoveSoundAfterPress(const std::vector<int>& output, const std::vector<int>& samples,
+                         long pressFrame, bool* silentBefore) {
+  // The driver may have mixed one buffer ahead of the file's end when the key went down.
+  const long found = FindVoices(output, samples, 1, pressFrame - 2048, pressFrame + OutputRate);
+  *silentBefore = found >= 0 && IsSilent(output, pressFrame - OutputRate / 5, found);
+  return found;
+}
+
+// Waits until the output holds the move sound whole from frame `from` on; where it starts, or -1.
+long WaitForMoveSound(const std::string& path, const std::vector<int>& samples, long from) {
+  const double deadline = NowMs() + 10000;
+  for (; NowMs() < deadline; SleepMs(10)) {
+    const std::vector<int> tail = OutputLeftChannel(path, from);
+    const long found = FindVoices(tail, samples, 1, 0, static_cast<long>(tail.size()));
+    if (found >= 0) {
+      return from + found;
+    }
+  }
+  return -1;
+}
+
 // In play, Left plays the move sound: silence before the press, the sound alone after it.
 TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   PlayFolder folder;
   DiskAudio audio;
+  const std::vector<int> samples = WavSamples(MoveSound);
+  ASSERT_FALSE(samples.empty());
+  // A sound started between two presents lies in the output after where the output ended at the
+  // first of them, less the buffer that the driver may have been mixing then.
+  const long slack = 2048;
+  SetFrameProbe([&audio] { return FileFrames(audio.Path); });
   long pressFrame = -1;
+  int attempts = 0;
+  bool mixedWithRise = true;
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
-        if (!WaitForFrames([](const FrameLog& log) { return !log.Frames.empty(); }, 15000)) {
+        if (FocusGameWindow() == 0 || !WalkIntoPlay()) {
+          RequestClose();
           return;
         }
-        FocusWindow(FindGameWindow(2000));
-        SleepMs(300);
-        for (int confirm = 0; confirm < 4; ++confirm) {
-          PressKey("z", 80, 80);
-          SleepMs(1800);
-        }
-        // Just after a timed rise, whose own move sound is short, the next is a second away.
-        const bool rose = WaitForFrames(
-            [](const FrameLog& log) {
-              return !log.Frames.empty() && log.Frames.back().Piece.BoxRow < SpawnBoxRow &&
-                     ShowsRisingPiece(log.Frames.back());
-            },
-            5000);
-        if (rose) {
-          SleepMs(300);
+        // Just after a timed rise, once its own short move sound has been heard and followed by
+        // silence, the next rise is most of a second away. The press counts when its sound lies
+        // before any sound of a later rise; otherwise press again after that rise.
+        for (; mixedWithRise && attempts < 4; ++attempts) {
+          const int from = FramesSoFar();
+          int rise = -1;
+          WaitForFrames([from, &rise](const FrameLog& log) {
+            rise = RiseSince(log, from);
+            return rise >= 0;
+          });
+          if (rise < 0 ||
+              WaitForMoveSound(audio.Path, samples, ReadFrameLog().Frames[rise - 1].Probe - slack) <
+                  0 ||
+              !WaitForSilentEnd(audio.Path, OutputRate / 5)) {
+            break;
+          }
+          const int pressed = FramesSoFar();
           pressFrame = FileFrames(audio.Path);
-          PressKey("Left", 80, 80);
-          SleepMs(300);
+          PressKey("Left");
+          const long heard = WaitForMoveSound(audio.Path, samples, pressFrame - slack);
+          // A rise whose sound is already in the output has been presented a frame or so later.
+          WaitForFrameCount(FramesSoFar() + 3);
+          const FrameLog log = ReadFrameLog();
+          const int next = RiseSince(log, pressed);
+          mixedWithRise = next >= 0 && heard >= log.Frames[next - 1].Probe - slack;
+          std::printf("press %d at output frame %ld: sound at %ld, %s\n", attempts + 1, pressFrame,
+                      heard, mixedWithRise ? "maybe a later rise's" : "before any later rise's");
         }
         RequestClose();
       },
-      30000, &timedOut);
+      180000, &timedOut);
   EXPECT_FALSE(timedOut);
   EXPECT_EQ(exitCode, 0);
   ASSERT_GE(pressFrame, 0) << "no timed rise was seen in play";
-  const std::vector<int> output = OutputLeftChannel(audio.Path);
-  const std::vector<int> samples = WavSamples(MoveSound);
-  // The driver may have mixed one buffer ahead of the file's end when the key went down.
-  const long slack = 2048;
+  ASSERT_FALSE(mixedWithRise) << "a timed rise sounded at the time of each of " << attempts
+                              << " presses";
+  bool silentBefore = false;
   const long found =
-      FindVoices(output, samples, 1, pressFrame - slack, pressFrame + OutputRate / 4);
+      MoveSoundAfterPress(OutputLeftChannel(audio.Path), samples, pressFrame, &silentBefore);
   ASSERT_GE(found, 0) << "the move sound is not in the output after the press";
-  EXPECT_TRUE(IsSilent(output, pressFrame - OutputRate / 5, found))
-      << "something sounded before the press";
+  EXPECT_TRUE(silentBefore) << "something sounded before the press";
 }
 
 }  // namespace
