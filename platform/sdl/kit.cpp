@@ -36,30 +36,30 @@ constexpr int FirstSoundHandle = 0x10000;
 constexpr int WaitSliceMs = 20;
 
 struct KitSettings {
-  bool showIcon = false;
-  bool windowed = true;
-  std::string caption = "KUMORIN2013";
+  bool ShowIcon = false;
+  bool Windowed = true;
+  std::string Caption = "KUMORIN2013";
 };
 
 struct Kit {
-  KitSettings settings;
-  bool started = false;
-  bool closed = false;
-  bool lenientFocus = false;  // a video driver with no user, where nothing ever takes the focus
-  RunningLock lock;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  bool softwareRenderer = false;
-  FramePacer pacer;
-  bool audioOpen = false;
-  int channelsInUse = 0;
-  std::vector<SDL_Joystick*> joysticks;
-  Picture picture;
-  DrawTint tint;
-  std::vector<Image> images;
-  std::vector<SoundVoices> sounds;
-  std::set<std::string> checkedAssetFolders;
+  KitSettings Settings;
+  bool Started = false;
+  bool Closed = false;
+  bool LenientFocus = false;  // a video driver with no user, where nothing ever takes the focus
+  RunningLock Lock;
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+  bool SoftwareRenderer = false;
+  FramePacer Pacer;
+  bool AudioOpen = false;
+  int ChannelsInUse = 0;
+  std::vector<SDL_Joystick*> Joysticks;
+  Picture BackScreen;
+  DrawTint Tint;
+  std::vector<Image> Images;
+  std::vector<SoundVoices> Sounds;
+  std::set<std::string> CheckedAssetFolders;
 };
 
 Kit& TheKit() {
@@ -70,7 +70,7 @@ Kit& TheKit() {
 // One line on standard error after the program's name: why it cannot start, or what it goes
 // without.
 void TellPlayer(const Kit& kit, const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", kit.settings.caption.c_str(), line.c_str());
+  std::fprintf(stderr, "%s: %s\n", kit.Settings.Caption.c_str(), line.c_str());
 }
 
 bool RefuseWithSdlError(const Kit& kit, const char* what) {
@@ -82,13 +82,13 @@ bool RefuseWithSdlError(const Kit& kit, const char* what) {
 
 // False, with the lock named on standard error, when another copy is running.
 bool TakeLockUnlessHeld(Kit* kit) {
-  const char* caption = kit->settings.caption.c_str();
-  kit->lock = TakeRunningLock(caption);
-  if (kit->lock.status == RunningLockHeldElsewhere) {
-    TellPlayer(*kit, "another copy is already running (it holds the lock " + kit->lock.path + ")");
+  const char* caption = kit->Settings.Caption.c_str();
+  kit->Lock = TakeRunningLock(caption);
+  if (kit->Lock.Status == RunningLockHeldElsewhere) {
+    TellPlayer(*kit, "another copy is already running (it holds the lock " + kit->Lock.Path + ")");
     return false;
   }
-  if (kit->lock.status == RunningLockUnavailable) {
+  if (kit->Lock.Status == RunningLockUnavailable) {
     const std::vector<std::string> tried = RunningLockPaths(caption);
     TellPlayer(*kit, "no lock file could be made (tried " + tried.front() + " to " + tried.back() +
                          "); starting without the check for another copy");
@@ -110,12 +110,12 @@ bool HardwareGlIsLikely() {
 
 SDL_Window* CreateKitWindow(const KitSettings& settings) {
   Uint32 flags = SDL_WINDOW_SHOWN;
-  if (!settings.windowed) {
+  if (!settings.Windowed) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  SDL_Window* window = SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED,
+  SDL_Window* window = SDL_CreateWindow(settings.Caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, PictureWidth, PictureHeight, flags);
-  if (window != nullptr && settings.showIcon) {
+  if (window != nullptr && settings.ShowIcon) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(WindowIconPixels), WindowIconWidth, WindowIconHeight, 32,
         WindowIconWidth * 4, SDL_PIXELFORMAT_RGBA32);
@@ -187,43 +187,43 @@ bool StartVideo(const Kit& kit) {
 }
 
 bool OpenWindowAndRenderer(Kit* kit, bool wantsHardware) {
-  kit->window = CreateKitWindow(kit->settings);
-  if (kit->window == nullptr) {
+  kit->Window = CreateKitWindow(kit->Settings);
+  if (kit->Window == nullptr) {
     return RefuseWithSdlError(*kit, "cannot open the window");
   }
   if (wantsHardware) {
-    kit->renderer = CreateHardwareRenderer(kit->window);
-    if (kit->renderer == nullptr) {
+    kit->Renderer = CreateHardwareRenderer(kit->Window);
+    if (kit->Renderer == nullptr) {
       // A failed OpenGL renderer may leave the window remade for OpenGL; start from a plain one.
-      SDL_DestroyWindow(kit->window);
-      kit->window = CreateKitWindow(kit->settings);
-      if (kit->window == nullptr) {
+      SDL_DestroyWindow(kit->Window);
+      kit->Window = CreateKitWindow(kit->Settings);
+      if (kit->Window == nullptr) {
         return RefuseWithSdlError(*kit, "cannot open the window");
       }
     }
   }
-  kit->softwareRenderer = kit->renderer == nullptr;
-  if (kit->softwareRenderer) {
-    kit->renderer = CreateSoftwareRenderer(kit->window);
+  kit->SoftwareRenderer = kit->Renderer == nullptr;
+  if (kit->SoftwareRenderer) {
+    kit->Renderer = CreateSoftwareRenderer(kit->Window);
   }
-  if (kit->renderer == nullptr) {
+  if (kit->Renderer == nullptr) {
     return RefuseWithSdlError(*kit, "cannot set up the renderer");
   }
-  SDL_RenderSetLogicalSize(kit->renderer, PictureWidth, PictureHeight);
-  kit->texture = SDL_CreateTexture(kit->renderer, SDL_PIXELFORMAT_ARGB8888,
+  SDL_RenderSetLogicalSize(kit->Renderer, PictureWidth, PictureHeight);
+  kit->Texture = SDL_CreateTexture(kit->Renderer, SDL_PIXELFORMAT_ARGB8888,
                                    SDL_TEXTUREACCESS_STREAMING, PictureWidth, PictureHeight);
-  if (kit->texture == nullptr) {
+  if (kit->Texture == nullptr) {
     return RefuseWithSdlError(*kit, "cannot set up the renderer");
   }
-  SDL_SetTextureBlendMode(kit->texture, SDL_BLENDMODE_NONE);
-  kit->pacer = MakeFramePacer(!kit->softwareRenderer, DisplayRefreshHz(kit->window));
+  SDL_SetTextureBlendMode(kit->Texture, SDL_BLENDMODE_NONE);
+  kit->Pacer = MakeFramePacer(!kit->SoftwareRenderer, DisplayRefreshHz(kit->Window));
   return true;
 }
 
 void OpenAudio(Kit* kit) {
-  kit->audioOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+  kit->AudioOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
                    Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
-  if (kit->audioOpen) {
+  if (kit->AudioOpen) {
     Mix_AllocateChannels(0);
   } else if (SDL_WasInit(SDL_INIT_AUDIO) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -231,74 +231,74 @@ void OpenAudio(Kit* kit) {
 }
 
 void CloseAudio(Kit* kit) {
-  if (kit->audioOpen) {
+  if (kit->AudioOpen) {
     Mix_HaltChannel(-1);
   }
-  for (SoundVoices& voices : kit->sounds) {
-    Mix_FreeChunk(voices.chunk);
+  for (SoundVoices& voices : kit->Sounds) {
+    Mix_FreeChunk(voices.Chunk);
   }
-  kit->sounds.clear();
-  kit->channelsInUse = 0;
-  if (kit->audioOpen) {
+  kit->Sounds.clear();
+  kit->ChannelsInUse = 0;
+  if (kit->AudioOpen) {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    kit->audioOpen = false;
+    kit->AudioOpen = false;
   }
 }
 
 void CloseJoysticks(Kit* kit) {
-  for (SDL_Joystick* joystick : kit->joysticks) {
+  for (SDL_Joystick* joystick : kit->Joysticks) {
     SDL_JoystickClose(joystick);
   }
-  kit->joysticks.clear();
+  kit->Joysticks.clear();
 }
 
 void ReleaseEverything(Kit* kit) {
   CloseAudio(kit);
-  kit->images.clear();
-  kit->checkedAssetFolders.clear();
+  kit->Images.clear();
+  kit->CheckedAssetFolders.clear();
   CloseJoysticks(kit);
-  if (kit->texture != nullptr) {
-    SDL_DestroyTexture(kit->texture);
+  if (kit->Texture != nullptr) {
+    SDL_DestroyTexture(kit->Texture);
   }
-  if (kit->renderer != nullptr) {
-    SDL_DestroyRenderer(kit->renderer);
+  if (kit->Renderer != nullptr) {
+    SDL_DestroyRenderer(kit->Renderer);
   }
-  if (kit->window != nullptr) {
-    SDL_DestroyWindow(kit->window);
+  if (kit->Window != nullptr) {
+    SDL_DestroyWindow(kit->Window);
   }
-  kit->texture = nullptr;
-  kit->renderer = nullptr;
-  kit->window = nullptr;
+  kit->Texture = nullptr;
+  kit->Renderer = nullptr;
+  kit->Window = nullptr;
   SDL_Quit();
-  ReleaseRunningLock(&kit->lock);
-  kit->started = false;
+  ReleaseRunningLock(&kit->Lock);
+  kit->Started = false;
 }
 
 // --- Events. ---
 
 bool WindowIsActive(const Kit& kit) {
-  const Uint32 flags = SDL_GetWindowFlags(kit.window);
+  const Uint32 flags = SDL_GetWindowFlags(kit.Window);
   if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return false;
   }
-  return kit.lenientFocus || (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+  return kit.LenientFocus || (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void HandleEvent(Kit* kit, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      kit->closed = true;
+      kit->Closed = true;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        kit->closed = true;
+        kit->Closed = true;
       }
       break;
     case SDL_JOYDEVICEADDED: {
       SDL_Joystick* joystick = SDL_JoystickOpen(event.jdevice.which);
       if (joystick != nullptr) {
-        kit->joysticks.push_back(joystick);
+        kit->Joysticks.push_back(joystick);
       }
       break;
     }
@@ -331,7 +331,7 @@ bool AnyInputHeld(const Kit& kit) {
   if (SDL_GetMouseState(nullptr, nullptr) != 0) {
     return true;
   }
-  for (SDL_Joystick* joystick : kit.joysticks) {
+  for (SDL_Joystick* joystick : kit.Joysticks) {
     for (int button = 0; button < SDL_JoystickNumButtons(joystick); ++button) {
       if (SDL_JoystickGetButton(joystick, button) != 0) {
         return true;
@@ -345,20 +345,20 @@ bool AnyInputHeld(const Kit& kit) {
 
 Image ImageFromDecoded(const DecodedImage& decoded) {
   Image image;
-  image.width = decoded.width;
-  image.height = decoded.height;
-  image.hasAlpha = decoded.hasAlpha;
-  image.pixels.resize(static_cast<std::size_t>(decoded.width) * decoded.height);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const std::uint8_t* p = &decoded.rgba[i * 4];
-    image.pixels[i] = PackPixel(p[0], p[1], p[2], p[3]);
+  image.Width = decoded.Width;
+  image.Height = decoded.Height;
+  image.HasAlpha = decoded.HasAlpha;
+  image.Pixels.resize(static_cast<std::size_t>(decoded.Width) * decoded.Height);
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    const std::uint8_t* p = &decoded.Rgba[i * 4];
+    image.Pixels[i] = PackPixel(p[0], p[1], p[2], p[3]);
   }
   MarkOpaque(&image);
   return image;
 }
 
 const Image* FindImage(int handle) {
-  const std::vector<Image>& images = TheKit().images;
+  const std::vector<Image>& images = TheKit().Images;
   if (handle < 0 || static_cast<std::size_t>(handle) >= images.size()) {
     return nullptr;
   }
@@ -366,7 +366,7 @@ const Image* FindImage(int handle) {
 }
 
 SoundVoices* FindSound(int handle) {
-  std::vector<SoundVoices>& sounds = TheKit().sounds;
+  std::vector<SoundVoices>& sounds = TheKit().Sounds;
   const long index = static_cast<long>(handle) - FirstSoundHandle;
   if (index < 0 || static_cast<std::size_t>(index) >= sounds.size()) {
     return nullptr;
@@ -375,15 +375,15 @@ SoundVoices* FindSound(int handle) {
 }
 
 void SayWhenAssetFolderIsMissing(Kit* kit, const char* path) {
-  const std::string line = MissingAssetFolderLine(path, &kit->checkedAssetFolders);
+  const std::string line = MissingAssetFolderLine(path, &kit->CheckedAssetFolders);
   if (!line.empty()) {
     TellPlayer(*kit, line);
   }
 }
 
 int AddImage(Image image) {
-  TheKit().images.push_back(std::move(image));
-  return static_cast<int>(TheKit().images.size()) - 1;
+  TheKit().Images.push_back(std::move(image));
+  return static_cast<int>(TheKit().Images.size()) - 1;
 }
 
 void SleepMilliseconds(double milliseconds) {
@@ -398,20 +398,20 @@ int SetWindowIconResource(int resourceId) {
   if (resourceId != IconResourceId) {
     return -1;
   }
-  TheKit().settings.showIcon = true;
+  TheKit().Settings.ShowIcon = true;
   return 0;
 }
 
 int SetWindowCaption(const char* caption) {
-  TheKit().settings.caption = caption == nullptr ? "" : caption;
-  if (TheKit().window != nullptr) {
-    SDL_SetWindowTitle(TheKit().window, TheKit().settings.caption.c_str());
+  TheKit().Settings.Caption = caption == nullptr ? "" : caption;
+  if (TheKit().Window != nullptr) {
+    SDL_SetWindowTitle(TheKit().Window, TheKit().Settings.Caption.c_str());
   }
   return 0;
 }
 
 int ChangeWindowMode(int windowed) {
-  TheKit().settings.windowed = windowed != 0;
+  TheKit().Settings.Windowed = windowed != 0;
   return 0;
 }
 
@@ -421,24 +421,24 @@ int SetLogFileEnabled(int) { return 0; }
 
 int StartKit(void) {
   Kit& kit = TheKit();
-  if (kit.started) {
+  if (kit.Started) {
     return -1;
   }
   if (!TakeLockUnlessHeld(&kit)) {
     return -1;
   }
-  kit.started = true;
-  kit.closed = false;
+  kit.Started = true;
+  kit.Closed = false;
   const bool wantsHardware = WantsHardwareRenderer();
   if (!StartVideo(kit) || !OpenWindowAndRenderer(&kit, wantsHardware)) {
     ReleaseEverything(&kit);
     return -1;
   }
-  kit.lenientFocus = IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
+  kit.LenientFocus = IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   OpenAudio(&kit);
   SeedRandomFromClock();
-  FillPicture(&kit.picture, PackPixel(0, 0, 0, 255));
+  FillPicture(&kit.BackScreen, PackPixel(0, 0, 0, 255));
   return 0;
 }
 
@@ -451,18 +451,18 @@ int ShutDownKit(void) {
 
 int PumpWindowMessages(void) {
   Kit& kit = TheKit();
-  if (!kit.started) {
+  if (!kit.Started) {
     return 1;
   }
   HandlePendingEvents(&kit);
-  while (!kit.closed && !WindowIsActive(kit)) {
+  while (!kit.Closed && !WindowIsActive(kit)) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, WaitSliceMs * 5) != 0) {
       HandleEvent(&kit, event);
     }
     HandlePendingEvents(&kit);
   }
-  return kit.closed ? 1 : 0;
+  return kit.Closed ? 1 : 0;
 }
 
 // --- Images. ---
@@ -507,7 +507,7 @@ int LoadImageCells(const char* path, int count, int across, int down, int width,
 int SelectDrawTarget(int target) { return target == DrawTargetBackScreen ? 0 : -1; }
 
 int ClearDrawTarget(void) {
-  FillPicture(&TheKit().picture, PackPixel(0, 0, 0, 255));
+  FillPicture(&TheKit().BackScreen, PackPixel(0, 0, 0, 255));
   return 0;
 }
 
@@ -516,41 +516,41 @@ int DrawImageAt(int x, int y, int image, int transparent) {
   if (found == nullptr) {
     return -1;
   }
-  DrawImageOnto(&TheKit().picture, *found, x, y, transparent != 0, TheKit().tint);
+  DrawImageOnto(&TheKit().BackScreen, *found, x, y, transparent != 0, TheKit().Tint);
   return 0;
 }
 
 int PresentFrame(void) {
   Kit& kit = TheKit();
-  if (kit.renderer == nullptr) {
+  if (kit.Renderer == nullptr) {
     return 0;
   }
-  SDL_UpdateTexture(kit.texture, nullptr, kit.picture.pixels.data(), PictureWidth * 4);
+  SDL_UpdateTexture(kit.Texture, nullptr, kit.BackScreen.Pixels.data(), PictureWidth * 4);
   // In a window the picture covers every pixel; only the full screen has borders to clear.
-  if (!kit.settings.windowed) {
-    SDL_RenderClear(kit.renderer);
+  if (!kit.Settings.Windowed) {
+    SDL_RenderClear(kit.Renderer);
   }
-  SDL_RenderCopy(kit.renderer, kit.texture, nullptr, nullptr);
-  const double delay = PacerDelayBeforePresent(&kit.pacer, SteadyMilliseconds());
+  SDL_RenderCopy(kit.Renderer, kit.Texture, nullptr, nullptr);
+  const double delay = PacerDelayBeforePresent(&kit.Pacer, SteadyMilliseconds());
   if (delay > 0) {
     SleepMilliseconds(delay);
   }
   const double start = SteadyMilliseconds();
-  SDL_RenderPresent(kit.renderer);
-  PacerRecordPresent(&kit.pacer, start, SteadyMilliseconds());
+  SDL_RenderPresent(kit.Renderer);
+  PacerRecordPresent(&kit.Pacer, start, SteadyMilliseconds());
   return 0;
 }
 
 int SetDrawColourScale(int red, int green, int blue) {
-  DrawTint& tint = TheKit().tint;
-  tint.red = ClampColourValue(red);
-  tint.green = ClampColourValue(green);
-  tint.blue = ClampColourValue(blue);
+  DrawTint& tint = TheKit().Tint;
+  tint.Red = ClampColourValue(red);
+  tint.Green = ClampColourValue(green);
+  tint.Blue = ClampColourValue(blue);
   return 0;
 }
 
 int SetBlendState(int mode, int amount) {
-  TheKit().tint.opacity = mode == BlendAlpha ? ClampColourValue(amount) : 255;
+  TheKit().Tint.Opacity = mode == BlendAlpha ? ClampColourValue(amount) : 255;
   return 0;
 }
 
@@ -559,20 +559,20 @@ int SetBlendState(int mode, int amount) {
 int LoadSoundHandle(const char* path, int buffers) {
   Kit& kit = TheKit();
   SayWhenAssetFolderIsMissing(&kit, path);
-  if (!kit.audioOpen) {
+  if (!kit.AudioOpen) {
     return -1;
   }
   SoundVoices voices;
-  voices.chunk = LoadWavFile(path);
-  if (voices.chunk == nullptr) {
+  voices.Chunk = LoadWavFile(path);
+  if (voices.Chunk == nullptr) {
     return -1;
   }
-  voices.buffers = buffers < 1 ? 1 : (buffers > MaxSoundBuffers ? MaxSoundBuffers : buffers);
-  voices.firstChannel = kit.channelsInUse;
-  kit.channelsInUse += voices.buffers;
-  Mix_AllocateChannels(kit.channelsInUse);
-  kit.sounds.push_back(voices);
-  return FirstSoundHandle + static_cast<int>(kit.sounds.size()) - 1;
+  voices.Buffers = buffers < 1 ? 1 : (buffers > MaxSoundBuffers ? MaxSoundBuffers : buffers);
+  voices.FirstChannel = kit.ChannelsInUse;
+  kit.ChannelsInUse += voices.Buffers;
+  Mix_AllocateChannels(kit.ChannelsInUse);
+  kit.Sounds.push_back(voices);
+  return FirstSoundHandle + static_cast<int>(kit.Sounds.size()) - 1;
 }
 
 int PlaySoundHandle(int sound, int, int) {
@@ -581,14 +581,14 @@ int PlaySoundHandle(int sound, int, int) {
     return -1;
   }
   // Playing on a channel that still sounds cuts it off and starts again from the beginning.
-  Mix_PlayChannel(TakeNextVoiceChannel(voices), voices->chunk, 0);
+  Mix_PlayChannel(TakeNextVoiceChannel(voices), voices->Chunk, 0);
   return 0;
 }
 
 // --- Input. ---
 
 int ReadKeyboardState(char* keyStates) {
-  if (keyStates == nullptr || !TheKit().started) {
+  if (keyStates == nullptr || !TheKit().Started) {
     return -1;
   }
   int count = 0;
@@ -599,15 +599,15 @@ int ReadKeyboardState(char* keyStates) {
 
 int WaitForAnyInput(void) {
   Kit& kit = TheKit();
-  if (!kit.started) {
+  if (!kit.Started) {
     return -1;
   }
   HandlePendingEvents(&kit);
-  while (!kit.closed && AnyInputHeld(kit)) {
+  while (!kit.Closed && AnyInputHeld(kit)) {
     SDL_Delay(WaitSliceMs / 4);
     HandlePendingEvents(&kit);
   }
-  while (!kit.closed) {
+  while (!kit.Closed) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, WaitSliceMs) == 0) {
       continue;
@@ -636,7 +636,7 @@ int MessageBoxA(void*, const char* text, const char* caption, unsigned int) {
 
 // --- Views for the kit's tests. ---
 
-const Picture& KitPicture() { return TheKit().picture; }
+const Picture& KitPicture() { return TheKit().BackScreen; }
 
 int PlayingBuffersOf(int sound) {
   const SoundVoices* voices = FindSound(sound);
@@ -644,10 +644,10 @@ int PlayingBuffersOf(int sound) {
     return -1;
   }
   int playing = 0;
-  for (int i = 0; i < voices->buffers; ++i) {
-    playing += Mix_Playing(voices->firstChannel + i);
+  for (int i = 0; i < voices->Buffers; ++i) {
+    playing += Mix_Playing(voices->FirstChannel + i);
   }
   return playing;
 }
 
-bool KitUsesSoftwareRenderer() { return TheKit().softwareRenderer; }
+bool KitUsesSoftwareRenderer() { return TheKit().SoftwareRenderer; }

@@ -53,7 +53,7 @@ long long SparseRedSum(const Picture& picture) {
   long long sum = 0;
   for (int y = 0; y < PictureHeight; y += 8) {
     for (int x = 0; x < PictureWidth; x += 8) {
-      sum += (picture.pixels[y * PictureWidth + x] >> 16) & 0xFF;
+      sum += (picture.Pixels[y * PictureWidth + x] >> 16) & 0xFF;
     }
   }
   return sum;
