@@ -340,18 +340,66 @@ bool LeaveResults(CycleLog* log, unsigned long window, int score) {
   return false;
 }
 
-void PlayWholeCycle(CycleLog* log) {
+// Gives the game's window the focus once its first frame is shown; false when none is.
+bool FocusGameOnceShown(unsigned long* window) {
   if (!WaitForFrames([](const FrameLog& frames) { return !frames.Frames.empty(); }, 15000)) {
+    return false;
+  }
+  *window = FindGameWindow(2000);
+  FocusWindow(*window);
+  SleepMs(300);
+  return true;
+}
+
+constexpr int StillFrames = 20;
+
+// Whether the last frames show one picture, unlike the one shown before.
+bool StandsStillOnANewPicture(const FrameLog& log, int firstNew, long long before) {
+  const int count = static_cast<int>(log.Frames.size());
+  if (count < firstNew + StillFrames || log.Frames.back().RedSum == before) {
+    return false;
+  }
+  for (int i = count - StillFrames; i < count; ++i) {
+    if (log.Frames[i].RedSum != log.Frames.back().RedSum) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Z on a menu, then the wait until the slide is over and the next screen stands still.
+bool ConfirmIntoNextMenu() {
+  const int firstNew = FramesSoFar();
+  const long long before = LastFrame().RedSum;
+  PressKey("z", 80, 80);
+  return WaitForFrames(
+      [&](const FrameLog& log) { return StandsStillOnANewPicture(log, firstNew, before); }, 15000);
+}
+
+// Title, start menu (on its how-to-play item), how-to-play page, mode menu (on mode F), and play
+// once its first piece shows; false when a screen does not come.
+bool ConfirmIntoPlayInModeF() {
+  for (int menu = 0; menu < 3; ++menu) {
+    if (!ConfirmIntoNextMenu()) {
+      return false;
+    }
+  }
+  PressKey("z", 80, 80);
+  return WaitForFrames(
+      [](const FrameLog& log) {
+        return !log.Frames.empty() && ShowsRisingPiece(log.Frames.back());
+      },
+      15000);
+}
+
+void PlayWholeCycle(CycleLog* log) {
+  unsigned long window = 0;
+  if (!FocusGameOnceShown(&window)) {
     return;
   }
-  const unsigned long window = FindGameWindow(2000);
-  FocusWindow(window);
-  SleepMs(300);
   for (log->Games = 1; log->Games <= 3; ++log->Games) {
-    // Title, start menu (on its how-to-play item), how-to-play page, mode menu (on mode F).
-    for (int confirm = 0; confirm < 4; ++confirm) {
-      PressKey("z", 80, 80);
-      SleepMs(1800);
+    if (!ConfirmIntoPlayInModeF()) {
+      break;
     }
     log->Score = PlayOneGame(log);
     log->ReachedTitle = LeaveResults(log, window, log->Score);
@@ -514,14 +562,10 @@ TEST(RealWindowSound, MovingAPieceSoundsAfterThePress) {
   bool timedOut = false;
   const int exitCode = RunGameWithScript(
       [&] {
-        if (!WaitForFrames([](const FrameLog& log) { return !log.Frames.empty(); }, 15000)) {
+        unsigned long window = 0;
+        if (!FocusGameOnceShown(&window) || !ConfirmIntoPlayInModeF()) {
+          RequestClose();
           return;
-        }
-        FocusWindow(FindGameWindow(2000));
-        SleepMs(300);
-        for (int confirm = 0; confirm < 4; ++confirm) {
-          PressKey("z", 80, 80);
-          SleepMs(1800);
         }
         // Just after a timed rise, whose own move sound is short, the next is a second away.
         const bool rose = WaitForFrames(
