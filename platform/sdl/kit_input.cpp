@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "platform/kit.h"
+#include "platform/sdl/clock.h"
 #include "platform/sdl/kit_state.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/video_driver.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int WaitSliceMs = 20;
+constexpr double IdlePumpSleepMs = 1.0;
 
 bool WindowIsActive(const Kit& kit) {
   const Uint32 flags = SDL_GetWindowFlags(kit.Video.Window);
@@ -38,6 +40,17 @@ void HandleEvent(KitInput* input, const SDL_Event& event) {
     default:
       break;
   }
+}
+
+// A wait that presents no frame, such as the one for a key's release, calls the pump over and over
+// with nothing in between to slow it: it would keep a core busy for as long as the key is held.
+// Frame loops present before every pump and so lose nothing. The game reads the clock itself, so
+// the sleep can only stretch such a wait a little.
+void SleepUnlessAFrameWasPresented(KitVideo* video) {
+  if (!video->PresentedSincePump) {
+    SleepMilliseconds(IdlePumpSleepMs);
+  }
+  video->PresentedSincePump = false;
 }
 
 void HandlePendingEvents(KitInput* input) {
@@ -96,6 +109,7 @@ int PumpWindowMessages(void) {
   if (!kit.Started) {
     return 1;
   }
+  SleepUnlessAFrameWasPresented(&kit.Video);
   KitInput& input = kit.Input;
   HandlePendingEvents(&input);
   while (!input.Closed && !WindowIsActive(kit)) {

@@ -27,6 +27,7 @@ struct KitVideo {
   SDL_Texture* Texture = nullptr;
   bool SoftwareRenderer = false;
   FramePacer Pacer;
+  bool PresentedSincePump = false;  // a frame was presented since the message pump last ran
   Picture BackScreen;
   DrawTint Tint;
   std::vector<Image> Images;

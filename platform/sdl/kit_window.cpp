@@ -191,6 +191,7 @@ void CloseVideo(KitVideo* video) {
 int PresentFrame(void) {
   Kit& kit = TheKit();
   KitVideo& video = kit.Video;
+  video.PresentedSincePump = true;
   if (video.Renderer == nullptr) {
     return 0;
   }

@@ -1,5 +1,6 @@
 // The real game in a real window under Xvfb: pixels, pacing, pausing, sound and a whole cycle.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -438,6 +440,113 @@ TEST(RealWindow, WholeCycleWithNewRecord) {
   ExpectPicture(PlayPicture(log.PlayFrame, log.PlayFrameScore), log.PlayShot, "play-frame");
   ASSERT_TRUE(log.TableShotTaken);
   ExpectPicture(TablePicture(DefaultTable, log.Score), log.TableShot, "results-table");
+}
+
+// --- A wait that presents no frame. ---
+
+double ThreadCpuMs(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The share of one core that the thread of the clock uses over the next milliseconds.
+double CoreShareOver(clockid_t clock, int milliseconds) {
+  const double cpuStart = ThreadCpuMs(clock);
+  const double start = NowMs();
+  SleepMs(milliseconds);
+  return (ThreadCpuMs(clock) - cpuStart) / (NowMs() - start);
+}
+
+// Pushes every piece straight up from where it appears until the game is over; no row fills.
+void PushPiecesUpUntilTheGameEnds() {
+  int settled = -1;
+  FrameRecord frame;
+  for (int pieces = 0; pieces < 40 && WaitForNextPiece(settled, &frame); ++pieces) {
+    settled = SettledCells(frame);
+    SteerPiece(Placement{}, settled);
+  }
+}
+
+struct HeldZLog {
+  long long TitleRed = -1;
+  double TitleShare = -1;
+  double HeldShare = -1;
+  bool TitleAfterRelease = false;
+};
+
+// Longer than any gap between the frames of the results, the closed pause included.
+constexpr int StandStillMs = 1500;
+
+// Waits until at least count frames have followed the first `after` and the game then stands
+// still, waiting for a key.
+bool FramesThenStandstill(int after, int count) {
+  return WaitForFrames(
+             [&](const FrameLog& log) {
+               return static_cast<int>(log.Frames.size()) >= after + count;
+             },
+             10000) &&
+         WaitForQuiet(StandStillMs, 10000);
+}
+
+// A game ended at once, the table and the label passed with X, then Z pressed to leave and held
+// through the slide to the title, where the game waits for Z to be released.
+void HoldZAfterTheResults(clockid_t gameClock, HeldZLog* log) {
+  unsigned long window = 0;
+  if (!FocusGameOnceShown(&window)) {
+    return;
+  }
+  log->TitleRed = LastFrame().RedSum;
+  log->TitleShare = CoreShareOver(gameClock, 2000);
+  if (!ConfirmIntoPlayInModeF()) {
+    return;
+  }
+  PushPiecesUpUntilTheGameEnds();
+  if (!WaitForQuiet(StandStillMs, 20000)) {
+    return;
+  }
+  int before = FramesSoFar();
+  PressKey("x", 80, 80);
+  if (!FramesThenStandstill(before, 1)) {
+    return;
+  }
+  before = FramesSoFar();
+  std::system("xdotool keydown z");
+  // The slide to the title has 80 frames.
+  if (FramesThenStandstill(before, 40)) {
+    log->HeldShare = CoreShareOver(gameClock, 3000);
+  }
+  before = FramesSoFar();
+  std::system("xdotool keyup z");
+  log->TitleAfterRelease = WaitForFrames(
+      [&](const FrameLog& frames) {
+        return static_cast<int>(frames.Frames.size()) > before + 10 &&
+               frames.Frames.back().RedSum == log->TitleRed;
+      },
+      5000);
+}
+
+// The wait for Z's release presents nothing, so no frame paces it: it must still leave the
+// processor to others for as long as Z is held.
+TEST(RealWindow, HoldingZAfterTheResultsKeepsNoCoreBusy) {
+  PlayFolder folder;
+  clockid_t gameClock{};
+  ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &gameClock), 0);
+  HeldZLog log;
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript(
+      [&] {
+        HoldZAfterTheResults(gameClock, &log);
+        RequestClose();
+      },
+      120000, &timedOut);
+  std::printf("share of a core: title %.1f %%, Z held after the results %.1f %%\n",
+              100 * log.TitleShare, 100 * log.HeldShare);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(log.HeldShare, 0) << "Z did not lead from the results through the slide to a wait";
+  EXPECT_TRUE(log.TitleAfterRelease) << "the title did not go on once Z was released";
+  EXPECT_LT(log.HeldShare, 0.5) << "the wait for Z's release keeps a core busy";
 }
 
 // --- Sound through SDL's disk driver, which writes the mixed output to a file. ---
