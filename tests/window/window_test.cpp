@@ -1,4 +1,4 @@
-// The real game in a real window under Xvfb: pixels, pacing, pausing, sound and a whole cycle.
+// The real game in a real window under Xvfb: pixels, pacing, pausing, sound, a cycle, a held key.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
