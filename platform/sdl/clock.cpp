@@ -1,8 +1,9 @@
-// The 31-bit millisecond clock and the Mersenne Twister behind RandomUpTo.
+// The 31-bit millisecond clock, the kit's sleep and the Mersenne Twister behind RandomUpTo.
 #include "platform/sdl/clock.h"
 
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/kit.h"
 
@@ -23,6 +24,10 @@ int WrapMilliseconds(std::uint64_t milliseconds) {
 double SteadyMilliseconds() {
   using Milliseconds = std::chrono::duration<double, std::milli>;
   return Milliseconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepMilliseconds(double milliseconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(milliseconds));
 }
 
 void SeedRandomFromClock() {

@@ -1,4 +1,4 @@
-// The kit's millisecond clock and its random numbers, which need no window.
+// The kit's millisecond clock, its sleep and its random numbers, which need no window.
 #ifndef KUMORIN_PLATFORM_SDL_CLOCK_H
 #define KUMORIN_PLATFORM_SDL_CLOCK_H
 
@@ -8,6 +8,8 @@
 int WrapMilliseconds(std::uint64_t milliseconds);
 // Milliseconds of a steady clock, for pacing and waiting inside the kit.
 double SteadyMilliseconds();
+// Gives the processor back for at least that long.
+void SleepMilliseconds(double milliseconds);
 // Seeds the generator behind RandomUpTo from the clock.
 void SeedRandomFromClock();
 // Seeds it with a given value, so that a run can be repeated.

@@ -12,53 +12,53 @@ constexpr double CatchUpMs = 2.0;
 constexpr double VsyncBlockMs = 3.0;
 
 double ShortestTrustedInterval(const FramePacer& pacer) {
-  const double hz = std::max(pacer.displayHz, 60.0);
+  const double hz = std::max(pacer.DisplayHz, 60.0);
   return 1000.0 / (hz * 1.025);
 }
 
 void JudgeSample(FramePacer* pacer, double end) {
-  const double meanInterval = (end - pacer->sampleStart) / PacerSampleFrames;
-  const double meanBlocked = pacer->blockedMs / PacerSampleFrames;
-  if (pacer->pacing) {
+  const double meanInterval = (end - pacer->SampleStart) / PacerSampleFrames;
+  const double meanBlocked = pacer->BlockedMs / PacerSampleFrames;
+  if (pacer->Pacing) {
     if (meanBlocked >= VsyncBlockMs) {
-      pacer->pacing = false;
+      pacer->Pacing = false;
     }
   } else if (meanInterval < ShortestTrustedInterval(*pacer)) {
     // The display claimed to wait but did not: pace from now on for good.
-    pacer->pacing = true;
-    pacer->mayTrustDisplay = false;
-    pacer->nextDeadline = -1;
+    pacer->Pacing = true;
+    pacer->MayTrustDisplay = false;
+    pacer->NextDeadline = -1;
   }
 }
 
 // The wait that keeps the next present from being one too many within a second.
 double GuardDelay(const FramePacer& pacer, double now) {
-  const int limit = static_cast<int>(pacer.recentEnds.size());
-  if (limit == 0 || pacer.recentCount < limit) {
+  const int limit = static_cast<int>(pacer.RecentEnds.size());
+  if (limit == 0 || pacer.RecentCount < limit) {
     return 0;
   }
-  const double oldest = pacer.recentEnds[pacer.recentNext];
+  const double oldest = pacer.RecentEnds[pacer.RecentNext];
   return std::max(0.0, oldest + 1000.0 + 0.1 - now);
 }
 
 void RememberPresent(FramePacer* pacer, double end) {
-  const int limit = static_cast<int>(pacer->recentEnds.size());
+  const int limit = static_cast<int>(pacer->RecentEnds.size());
   if (limit == 0) {
     return;
   }
-  pacer->recentEnds[pacer->recentNext] = end;
-  pacer->recentNext = (pacer->recentNext + 1) % limit;
-  pacer->recentCount = std::min(pacer->recentCount + 1, limit);
+  pacer->RecentEnds[pacer->RecentNext] = end;
+  pacer->RecentNext = (pacer->RecentNext + 1) % limit;
+  pacer->RecentCount = std::min(pacer->RecentCount + 1, limit);
 }
 
 double ScheduleDelay(FramePacer* pacer, double now) {
-  double deadline = pacer->nextDeadline;
+  double deadline = pacer->NextDeadline;
   if (deadline < 0) {
     deadline = now;
   } else if (now - deadline > CatchUpMs) {
     deadline = now - CatchUpMs;
   }
-  pacer->nextDeadline = deadline + PacedFramePeriodMs;
+  pacer->NextDeadline = deadline + PacedFramePeriodMs;
   return std::max(0.0, deadline - now);
 }
 
@@ -70,29 +70,29 @@ int MostFramesPerSecond(double displayHz) {
 
 FramePacer MakeFramePacer(bool rendererHasVsync, double displayHz) {
   FramePacer pacer;
-  pacer.mayTrustDisplay = rendererHasVsync;
-  pacer.displayHz = displayHz;
-  pacer.recentEnds.assign(MostFramesPerSecond(displayHz), 0.0);
+  pacer.MayTrustDisplay = rendererHasVsync;
+  pacer.DisplayHz = displayHz;
+  pacer.RecentEnds.assign(MostFramesPerSecond(displayHz), 0.0);
   return pacer;
 }
 
 double PacerDelayBeforePresent(FramePacer* pacer, double now) {
-  const double scheduled = pacer->pacing ? ScheduleDelay(pacer, now) : 0.0;
+  const double scheduled = pacer->Pacing ? ScheduleDelay(pacer, now) : 0.0;
   return std::max(scheduled, GuardDelay(*pacer, now));
 }
 
 void PacerRecordPresent(FramePacer* pacer, double start, double end) {
   RememberPresent(pacer, end);
-  if (!pacer->mayTrustDisplay) {
+  if (!pacer->MayTrustDisplay) {
     return;
   }
-  if (pacer->sampled == 0) {
-    pacer->sampleStart = end;
-    pacer->blockedMs = 0;
+  if (pacer->Sampled == 0) {
+    pacer->SampleStart = end;
+    pacer->BlockedMs = 0;
   }
-  pacer->blockedMs += end - start;
-  if (++pacer->sampled > PacerSampleFrames) {
+  pacer->BlockedMs += end - start;
+  if (++pacer->Sampled > PacerSampleFrames) {
     JudgeSample(pacer, end);
-    pacer->sampled = 0;
+    pacer->Sampled = 0;
   }
 }

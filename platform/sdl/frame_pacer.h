@@ -10,17 +10,17 @@ constexpr int PacerSampleFrames = 60;
 
 // Times are milliseconds from any fixed start.
 struct FramePacer {
-  bool pacing = true;            // the pacer itself spaces the presents
-  bool mayTrustDisplay = false;  // a renderer that asked for vsync may turn pacing off
-  double displayHz = 0;          // the display's refresh rate, 0 when unknown
-  double nextDeadline = -1;
-  int sampled = 0;
-  double sampleStart = 0;
-  double blockedMs = 0;
+  bool Pacing = true;            // the pacer itself spaces the presents
+  bool MayTrustDisplay = false;  // a renderer that asked for vsync may turn pacing off
+  double DisplayHz = 0;          // the display's refresh rate, 0 when unknown
+  double NextDeadline = -1;
+  int Sampled = 0;
+  double SampleStart = 0;
+  double BlockedMs = 0;
   // When the last presents returned, oldest first once full: no second may show more of them.
-  std::vector<double> recentEnds;
-  int recentNext = 0;
-  int recentCount = 0;
+  std::vector<double> RecentEnds;
+  int RecentNext = 0;
+  int RecentCount = 0;
 };
 
 // The most frames any one second may show on a display of the given refresh rate (0: unknown).

@@ -19,7 +19,7 @@ int PixelAlpha(std::uint32_t pixel, const Image& image, bool transparent, int op
   if (!transparent) {
     return opacity;
   }
-  if (image.hasAlpha) {
+  if (image.HasAlpha) {
     return ScaleBy(ChannelOf(pixel, 24), opacity);
   }
   return (pixel & 0x00FFFFFFu) == 0 ? 0 : opacity;
@@ -27,24 +27,24 @@ int PixelAlpha(std::uint32_t pixel, const Image& image, bool transparent, int op
 
 // The colour scale of one draw, worked out once for every channel value.
 struct ScaleTables {
-  std::uint8_t red[256];
-  std::uint8_t green[256];
-  std::uint8_t blue[256];
+  std::uint8_t Red[256];
+  std::uint8_t Green[256];
+  std::uint8_t Blue[256];
 };
 
 void FillScaleTables(const DrawTint& tint, ScaleTables* tables) {
   for (int value = 0; value < 256; ++value) {
-    tables->red[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.red));
-    tables->green[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.green));
-    tables->blue[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.blue));
+    tables->Red[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.Red));
+    tables->Green[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.Green));
+    tables->Blue[value] = static_cast<std::uint8_t>(ScaleBy(value, tint.Blue));
   }
 }
 
 std::uint32_t BlendPixel(std::uint32_t source, std::uint32_t target, int alpha,
                          const ScaleTables& scale) {
-  const int red = scale.red[ChannelOf(source, 16)];
-  const int green = scale.green[ChannelOf(source, 8)];
-  const int blue = scale.blue[ChannelOf(source, 0)];
+  const int red = scale.Red[ChannelOf(source, 16)];
+  const int green = scale.Green[ChannelOf(source, 8)];
+  const int blue = scale.Blue[ChannelOf(source, 0)];
   if (alpha == 255) {
     return PackPixel(red, green, blue, 255);
   }
@@ -62,36 +62,36 @@ std::uint32_t PackPixel(int red, int green, int blue, int alpha) {
 int ClampColourValue(int value) { return std::clamp(value, 0, 255); }
 
 void FillPicture(Picture* picture, std::uint32_t colour) {
-  std::fill(picture->pixels.begin(), picture->pixels.end(), colour);
+  std::fill(picture->Pixels.begin(), picture->Pixels.end(), colour);
 }
 
 void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool transparent,
                    const DrawTint& tint) {
   const long long firstColumn = std::max(0LL, -static_cast<long long>(x));
   const long long firstRow = std::max(0LL, -static_cast<long long>(y));
-  const long long endColumn = std::min<long long>(image.width, 0LL + PictureWidth - x);
-  const long long endRow = std::min<long long>(image.height, 0LL + PictureHeight - y);
+  const long long endColumn = std::min<long long>(image.Width, 0LL + PictureWidth - x);
+  const long long endRow = std::min<long long>(image.Height, 0LL + PictureHeight - y);
   if (firstColumn >= endColumn || firstRow >= endRow) {
     return;  // wholly off the picture
   }
   const bool plain =
-      tint.red == 255 && tint.green == 255 && tint.blue == 255 && tint.opacity == 255;
+      tint.Red == 255 && tint.Green == 255 && tint.Blue == 255 && tint.Opacity == 255;
   ScaleTables scale;
   FillScaleTables(tint, &scale);
   for (long long row = firstRow; row < endRow; ++row) {
-    const long long sourceStart = row * image.width;
+    const long long sourceStart = row * image.Width;
     const long long targetStart = (row + y) * PictureWidth + x;
-    if (plain && (!transparent || image.opaque)) {
-      std::transform(image.pixels.begin() + sourceStart + firstColumn,
-                     image.pixels.begin() + sourceStart + endColumn,
-                     picture->pixels.begin() + targetStart + firstColumn,
+    if (plain && (!transparent || image.Opaque)) {
+      std::transform(image.Pixels.begin() + sourceStart + firstColumn,
+                     image.Pixels.begin() + sourceStart + endColumn,
+                     picture->Pixels.begin() + targetStart + firstColumn,
                      [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
       continue;
     }
     for (long long column = firstColumn; column < endColumn; ++column) {
-      const std::uint32_t source = image.pixels[sourceStart + column];
-      const int alpha = PixelAlpha(source, image, transparent, tint.opacity);
-      std::uint32_t& target = picture->pixels[targetStart + column];
+      const std::uint32_t source = image.Pixels[sourceStart + column];
+      const int alpha = PixelAlpha(source, image, transparent, tint.Opacity);
+      std::uint32_t& target = picture->Pixels[targetStart + column];
       if (plain && alpha == 255) {
         target = source | 0xFF000000u;
       } else if (alpha > 0) {
@@ -102,24 +102,24 @@ void DrawImageOnto(Picture* picture, const Image& image, int x, int y, bool tran
 }
 
 void MarkOpaque(Image* image) {
-  image->opaque =
-      std::all_of(image->pixels.begin(), image->pixels.end(), [image](std::uint32_t pixel) {
-        return image->hasAlpha ? (pixel >> 24) == 0xFF : (pixel & 0x00FFFFFFu) != 0;
+  image->Opaque =
+      std::all_of(image->Pixels.begin(), image->Pixels.end(), [image](std::uint32_t pixel) {
+        return image->HasAlpha ? (pixel >> 24) == 0xFF : (pixel & 0x00FFFFFFu) != 0;
       });
 }
 
 bool CutImage(const Image& source, int left, int top, int width, int height, Image* cell) {
-  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > source.width ||
-      top + height > source.height) {
+  if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > source.Width ||
+      top + height > source.Height) {
     return false;
   }
-  cell->width = width;
-  cell->height = height;
-  cell->hasAlpha = source.hasAlpha;
-  cell->pixels.resize(static_cast<std::size_t>(width) * height);
+  cell->Width = width;
+  cell->Height = height;
+  cell->HasAlpha = source.HasAlpha;
+  cell->Pixels.resize(static_cast<std::size_t>(width) * height);
   for (int row = 0; row < height; ++row) {
-    const std::uint32_t* from = source.pixels.data() + (top + row) * source.width + left;
-    std::copy(from, from + width, cell->pixels.begin() + static_cast<long>(row) * width);
+    const std::uint32_t* from = source.Pixels.data() + (top + row) * source.Width + left;
+    std::copy(from, from + width, cell->Pixels.begin() + static_cast<long>(row) * width);
   }
   MarkOpaque(cell);
   return true;

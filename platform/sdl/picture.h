@@ -10,23 +10,23 @@ constexpr int PictureHeight = 480;
 
 // Pixels are packed 0xAARRGGBB; the picture itself is always opaque.
 struct Picture {
-  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(PictureWidth * PictureHeight);
+  std::vector<std::uint32_t> Pixels = std::vector<std::uint32_t>(PictureWidth * PictureHeight);
 };
 
 struct Image {
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;
-  bool opaque = false;  // every pixel lands whole when drawn transparent: a plain copy will do
-  std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major
+  int Width = 0;
+  int Height = 0;
+  bool HasAlpha = false;
+  bool Opaque = false;  // every pixel lands whole when drawn transparent: a plain copy will do
+  std::vector<std::uint32_t> Pixels;  // 0xAARRGGBB, row-major
 };
 
 // The draw state that every later draw follows.
 struct DrawTint {
-  int red = 255;
-  int green = 255;
-  int blue = 255;
-  int opacity = 255;  // the blend amount while a blend state is set, else 255
+  int Red = 255;
+  int Green = 255;
+  int Blue = 255;
+  int Opacity = 255;  // the blend amount while a blend state is set, else 255
 };
 
 std::uint32_t PackPixel(int red, int green, int blue, int alpha);

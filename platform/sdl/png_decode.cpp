@@ -12,25 +12,25 @@
 namespace {
 
 struct PngSource {
-  const std::uint8_t* bytes;
-  std::size_t size;
-  std::size_t offset;
+  const std::uint8_t* Bytes;
+  std::size_t Size;
+  std::size_t Offset;
 };
 
 // Everything that must outlive a longjmp out of libpng lives here, in the caller's frame.
 struct PngWork {
-  PngSource source;
-  DecodedImage* out;
-  std::vector<png_bytep> rows;
+  PngSource Source;
+  DecodedImage* Out;
+  std::vector<png_bytep> Rows;
 };
 
 void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
   PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (length > source->size - source->offset) {
+  if (length > source->Size - source->Offset) {
     png_error(png, "truncated");
   }
-  std::memcpy(data, source->bytes + source->offset, length);
-  source->offset += length;
+  std::memcpy(data, source->Bytes + source->Offset, length);
+  source->Offset += length;
 }
 
 void IgnoreWarning(png_structp, png_const_charp) {}
@@ -56,35 +56,35 @@ bool DecodeWithLibpng(png_structp png, png_infop info, PngWork* work) {
     return false;
   }
   png_set_user_limits(png, PngMaxSide, PngMaxSide);
-  png_set_read_fn(png, &work->source, ReadFromSource);
+  png_set_read_fn(png, &work->Source, ReadFromSource);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
   const int colourType = png_get_color_type(png, info);
-  work->out->hasAlpha =
+  work->Out->HasAlpha =
       (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   RequestRgba(png, info);
   if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
     return false;
   }
-  work->out->width = static_cast<int>(width);
-  work->out->height = static_cast<int>(height);
-  work->out->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  work->rows.resize(height);
+  work->Out->Width = static_cast<int>(width);
+  work->Out->Height = static_cast<int>(height);
+  work->Out->Rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  work->Rows.resize(height);
   for (png_uint_32 row = 0; row < height; ++row) {
-    work->rows[row] = work->out->rgba.data() + static_cast<std::size_t>(row) * width * 4;
+    work->Rows[row] = work->Out->Rgba.data() + static_cast<std::size_t>(row) * width * 4;
   }
-  png_read_image(png, work->rows.data());
+  png_read_image(png, work->Rows.data());
   png_read_end(png, nullptr);
   return true;
 }
 
 void ClearImage(DecodedImage* out) {
-  out->width = 0;
-  out->height = 0;
-  out->hasAlpha = false;
-  out->rgba.clear();
-  out->rgba.shrink_to_fit();
+  out->Width = 0;
+  out->Height = 0;
+  out->HasAlpha = false;
+  out->Rgba.clear();
+  out->Rgba.shrink_to_fit();
 }
 
 }  // namespace

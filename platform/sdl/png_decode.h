@@ -12,10 +12,10 @@ constexpr int PngMaxSide = 4096;
 constexpr std::size_t PngMaxFileBytes = 64u * 1024u * 1024u;
 
 struct DecodedImage {
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;           // an alpha channel or a transparency chunk in the file
-  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, row-major, top row first
+  int Width = 0;
+  int Height = 0;
+  bool HasAlpha = false;           // an alpha channel or a transparency chunk in the file
+  std::vector<std::uint8_t> Rgba;  // width * height * 4 bytes, row-major, top row first
 };
 
 // Decodes a whole PNG held in memory. True on success; on failure out is left empty.

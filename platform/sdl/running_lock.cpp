@@ -81,10 +81,10 @@ std::vector<std::string> RunningLockPaths(const char* caption) {
 RunningLock TakeRunningLock(const char* caption) {
   RunningLock lock;
   for (const std::string& path : RunningLockPaths(caption)) {
-    const LockAttempt attempt = TryLockFile(path, &lock.descriptor);
+    const LockAttempt attempt = TryLockFile(path, &lock.Descriptor);
     if (attempt != AttemptUnusable) {
-      lock.status = attempt == AttemptTaken ? RunningLockTaken : RunningLockHeldElsewhere;
-      lock.path = path;
+      lock.Status = attempt == AttemptTaken ? RunningLockTaken : RunningLockHeldElsewhere;
+      lock.Path = path;
       return lock;
     }
   }
@@ -92,9 +92,9 @@ RunningLock TakeRunningLock(const char* caption) {
 }
 
 void ReleaseRunningLock(RunningLock* lock) {
-  if (lock->descriptor >= 0) {
-    flock(lock->descriptor, LOCK_UN);
-    close(lock->descriptor);
+  if (lock->Descriptor >= 0) {
+    flock(lock->Descriptor, LOCK_UN);
+    close(lock->Descriptor);
   }
   *lock = RunningLock{};
 }

@@ -8,9 +8,9 @@
 enum RunningLockStatus { RunningLockTaken, RunningLockHeldElsewhere, RunningLockUnavailable };
 
 struct RunningLock {
-  RunningLockStatus status = RunningLockUnavailable;
-  int descriptor = -1;  // kept open while taken
-  std::string path;     // the lock taken or held elsewhere; empty when unavailable
+  RunningLockStatus Status = RunningLockUnavailable;
+  int Descriptor = -1;  // kept open while taken
+  std::string Path;     // the lock taken or held elsewhere; empty when unavailable
 };
 
 // The lock files a caption may use, in the order every copy tries them: one in XDG_RUNTIME_DIR,

@@ -6,8 +6,8 @@
 namespace {
 
 struct KeyPair {
-  SDL_Scancode sdl;
-  unsigned char index;
+  SDL_Scancode Sdl;
+  unsigned char Index;
 };
 
 constexpr KeyPair KeyPairs[] = {
@@ -127,8 +127,8 @@ constexpr KeyPair KeyPairs[] = {
 
 int KeyStateIndexOf(SDL_Scancode scancode) {
   for (const KeyPair& pair : KeyPairs) {
-    if (pair.sdl == scancode) {
-      return pair.index;
+    if (pair.Sdl == scancode) {
+      return pair.Index;
     }
   }
   return 0;
@@ -137,8 +137,8 @@ int KeyStateIndexOf(SDL_Scancode scancode) {
 void FillKeyStates(const Uint8* sdlStates, int count, char* keyStates) {
   std::memset(keyStates, 0, 256);
   for (const KeyPair& pair : KeyPairs) {
-    if (pair.sdl < count && sdlStates[pair.sdl] != 0) {
-      keyStates[pair.index] = 1;
+    if (pair.Sdl < count && sdlStates[pair.Sdl] != 0) {
+      keyStates[pair.Index] = 1;
     }
   }
 }

@@ -87,7 +87,7 @@ Mix_Chunk* LoadWavFile(const char* path) {
 }
 
 int TakeNextVoiceChannel(SoundVoices* voices) {
-  const int channel = voices->firstChannel + voices->next;
-  voices->next = (voices->next + 1) % voices->buffers;
+  const int channel = voices->FirstChannel + voices->Next;
+  voices->Next = (voices->Next + 1) % voices->Buffers;
   return channel;
 }

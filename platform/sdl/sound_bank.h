@@ -11,10 +11,10 @@ constexpr int MaxSoundBuffers = 16;
 
 // One loaded sound: its samples and the mixer channels that are its play buffers.
 struct SoundVoices {
-  Mix_Chunk* chunk = nullptr;
-  int firstChannel = 0;
-  int buffers = 1;
-  int next = 0;
+  Mix_Chunk* Chunk = nullptr;
+  int FirstChannel = 0;
+  int Buffers = 1;
+  int Next = 0;
 };
 
 // Decodes a WAV held in memory; null when it is not a WAV the mixer can play. Needs open audio.

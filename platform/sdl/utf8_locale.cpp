@@ -33,19 +33,19 @@ LentLocale LendUtf8Locale() {
     return lent;
   }
   const char* old = std::getenv("LC_ALL");
-  lent.lent = true;
-  lent.hadValue = old != nullptr;
-  lent.value = old != nullptr ? old : "";
+  lent.Lent = true;
+  lent.HadValue = old != nullptr;
+  lent.Value = old != nullptr ? old : "";
   setenv("LC_ALL", Utf8Locale, 1);
   return lent;
 }
 
 void PutBackLocale(const LentLocale& lent) {
-  if (!lent.lent) {
+  if (!lent.Lent) {
     return;
   }
-  if (lent.hadValue) {
-    setenv("LC_ALL", lent.value.c_str(), 1);
+  if (lent.HadValue) {
+    setenv("LC_ALL", lent.Value.c_str(), 1);
   } else {
     unsetenv("LC_ALL");
   }

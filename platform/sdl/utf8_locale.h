@@ -6,9 +6,9 @@
 
 // What LC_ALL held before it was lent.
 struct LentLocale {
-  bool lent = false;
-  bool hadValue = false;
-  std::string value;
+  bool Lent = false;
+  bool HadValue = false;
+  std::string Value;
 };
 
 // True when the locale the environment names is installed and has a UTF-8 character type.

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
 
-std::uint32_t PixelAt(int x, int y) { return KitPicture().pixels[y * PictureWidth + x] & 0xFFFFFF; }
+std::uint32_t PixelAt(int x, int y) { return KitPicture().Pixels[y * PictureWidth + x] & 0xFFFFFF; }
 
 class Drawing : public ::testing::Test {
  protected:
@@ -64,7 +64,7 @@ TEST_F(Drawing, OpaqueDrawOverwritesEveryPixel) {
   DrawImageAt(0, 0, Load(2, 1, {0x00102030, 0x80000000}, true), 0);
   DrawImageAt(0, 1, Load(1, 1, {0xFF000000}, false), 0);
   ExpectNear(PixelAt(0, 0), 0x102030, "alpha 0 pixel");
-  EXPECT_EQ(KitPicture().pixels[0] >> 24, 0xFFu) << "the picture itself stays opaque";
+  EXPECT_EQ(KitPicture().Pixels[0] >> 24, 0xFFu) << "the picture itself stays opaque";
   ExpectNear(PixelAt(1, 0), 0x000000, "half alpha black");
   ExpectNear(PixelAt(0, 1), 0x000000, "black without alpha");
 }
@@ -104,7 +104,7 @@ TEST_F(Drawing, ClipsAtEveryEdge) {
     ClearDrawTarget();
     EXPECT_EQ(DrawImageAt(c.x, c.y, image, 1), 0);
     long long painted = 0;
-    for (std::uint32_t p : KitPicture().pixels) {
+    for (std::uint32_t p : KitPicture().Pixels) {
       painted += (p & 0xFFFFFF) != 0;
     }
     const long long wanted = c.paintedX < 0 ? 0

@@ -69,7 +69,7 @@ TEST(FramePacer, LeavesATrueVsyncAlone) {
   for (double hz : {60.0, 75.0, 144.0}) {
     FramePacer pacer = MakeFramePacer(true, hz);
     const std::vector<double> presents = RunFrames(&pacer, {1000.0 / hz, 0.5, 0}, 600);
-    EXPECT_FALSE(pacer.pacing) << hz;
+    EXPECT_FALSE(pacer.Pacing) << hz;
     const std::vector<double> later(presents.begin() + 300, presents.end());
     EXPECT_NEAR(FramesPerSecond(later), hz, 0.5) << hz;
   }
@@ -79,8 +79,8 @@ TEST(FramePacer, TakesOverFromAVsyncThatRunsFast) {
   // An emulated vsync at 63 a second on a display said to run at 60 Hz.
   FramePacer pacer = MakeFramePacer(true, 60);
   const std::vector<double> presents = RunFrames(&pacer, {1000.0 / 63, 0.5, 0}, 600);
-  EXPECT_TRUE(pacer.pacing);
-  EXPECT_FALSE(pacer.mayTrustDisplay);
+  EXPECT_TRUE(pacer.Pacing);
+  EXPECT_FALSE(pacer.MayTrustDisplay);
   EXPECT_LE(MostPresentsInOneSecond(presents), 62) << "not even while it was trusted";
   const std::vector<double> later(presents.begin() + 300, presents.end());
   EXPECT_LE(MostPresentsInOneSecond(later), 61);

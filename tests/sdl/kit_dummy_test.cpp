@@ -84,7 +84,7 @@ TEST_F(StartedKit, ASecondStartIsRefusedWhileACopyRuns) {
   EXPECT_EQ(StartKit(), -1);
   ShutDownKit();
   RunningLock otherCopy = TakeRunningLock(caption.c_str());
-  ASSERT_EQ(otherCopy.status, RunningLockTaken);
+  ASSERT_EQ(otherCopy.Status, RunningLockTaken);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(StartKit(), -1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),

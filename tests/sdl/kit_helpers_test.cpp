@@ -135,10 +135,10 @@ std::string TwoCopiesMeetOn(const std::string& expectedPath) {
   RunningLock first = TakeRunningLock("KUMORIN2013");
   const RunningLock second = TakeRunningLock("KUMORIN2013");
   std::string fault;
-  if (first.status != RunningLockTaken || first.path != expectedPath) {
-    fault = "the first copy's lock: " + StatusName(first.status) + " at '" + first.path + "'";
-  } else if (second.status != RunningLockHeldElsewhere || second.path != expectedPath) {
-    fault = "the second copy's lock: " + StatusName(second.status) + " at '" + second.path + "'";
+  if (first.Status != RunningLockTaken || first.Path != expectedPath) {
+    fault = "the first copy's lock: " + StatusName(first.Status) + " at '" + first.Path + "'";
+  } else if (second.Status != RunningLockHeldElsewhere || second.Path != expectedPath) {
+    fault = "the second copy's lock: " + StatusName(second.Status) + " at '" + second.Path + "'";
   }
   ReleaseRunningLock(&first);
   return fault.empty() ? fault : fault + ", not " + expectedPath;
@@ -177,7 +177,7 @@ TEST(RunningLock, IsHeldOncePerCaptionInTheRuntimeFolder) {
   EXPECT_EQ(TwoCopiesMeetOn(paths[0]), "");
   RunningLock first = TakeRunningLock("KUMORIN2013");
   RunningLock other = TakeRunningLock("another game");
-  EXPECT_EQ(other.status, RunningLockTaken) << "another caption has a lock of its own";
+  EXPECT_EQ(other.Status, RunningLockTaken) << "another caption has a lock of its own";
   ReleaseRunningLock(&first);
   ReleaseRunningLock(&other);
 }
@@ -259,7 +259,7 @@ TEST(RunningLock, AKilledCopysLockDoesNotBlockTheNextStart) {
   const pid_t copy = fork();
   if (copy == 0) {
     const RunningLock lock = TakeRunningLock("KUMORIN2013");
-    if (lock.status == RunningLockTaken) {
+    if (lock.Status == RunningLockTaken) {
       raise(SIGKILL);
     }
     _exit(1);
@@ -276,8 +276,8 @@ TEST(RunningLock, IsUnavailableOnlyWhenNoFolderCanHoldIt) {
   ScopedVariable runtime("XDG_RUNTIME_DIR", missing.c_str());
   ScopedVariable temporary("TMPDIR", missing.c_str());
   const RunningLock lock = TakeRunningLock("KUMORIN2013");
-  EXPECT_EQ(lock.status, RunningLockUnavailable);
-  EXPECT_EQ(lock.descriptor, -1);
+  EXPECT_EQ(lock.Status, RunningLockUnavailable);
+  EXPECT_EQ(lock.Descriptor, -1);
 }
 
 TEST(VideoDriver, OnlyDriversThatShowWindowsUnlessTheUserAskedForOne) {

@@ -28,21 +28,21 @@ TEST(PngDecode, KeepsPixelsAndAlphaOfAnRgbaFile) {
   const std::vector<std::uint8_t> png = EncodePng(2, 2, TwoByTwo, true);
   DecodedImage image;
   ASSERT_TRUE(DecodePng(png.data(), png.size(), &image));
-  EXPECT_EQ(image.width, 2);
-  EXPECT_EQ(image.height, 2);
-  EXPECT_TRUE(image.hasAlpha);
+  EXPECT_EQ(image.Width, 2);
+  EXPECT_EQ(image.Height, 2);
+  EXPECT_TRUE(image.HasAlpha);
   const std::vector<std::uint8_t> expected = {0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0x80,
                                               0x70, 0x80, 0x90, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(image.rgba, expected);
+  EXPECT_EQ(image.Rgba, expected);
 }
 
 TEST(PngDecode, AnRgbFileHasNoAlphaAndOpaquePixels) {
   const std::vector<std::uint8_t> png = EncodePng(2, 2, TwoByTwo, false);
   DecodedImage image;
   ASSERT_TRUE(DecodePng(png.data(), png.size(), &image));
-  EXPECT_FALSE(image.hasAlpha);
-  EXPECT_EQ(image.rgba[8], 0x70);
-  EXPECT_EQ(image.rgba[11], 0xFF);
+  EXPECT_FALSE(image.HasAlpha);
+  EXPECT_EQ(image.Rgba[8], 0x70);
+  EXPECT_EQ(image.Rgba[11], 0xFF);
 }
 
 TEST(PngDecode, RefusesEveryDamagedFile) {
@@ -71,7 +71,7 @@ TEST(PngDecode, RefusesEveryDamagedFile) {
   for (const Case& c : cases) {
     DecodedImage image;
     EXPECT_FALSE(DecodePng(c.bytes.data(), c.bytes.size(), &image)) << c.name;
-    EXPECT_TRUE(image.rgba.empty()) << c.name;
+    EXPECT_TRUE(image.Rgba.empty()) << c.name;
   }
 }
 

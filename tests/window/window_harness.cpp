@@ -54,7 +54,7 @@ Watcher& TheWatcher() {
 // FNV-1a over every pixel.
 unsigned long long PictureLook(const Picture& picture) {
   unsigned long long hash = 14695981039346656037ull;
-  for (std::uint32_t pixel : picture.pixels) {
+  for (std::uint32_t pixel : picture.Pixels) {
     hash = (hash ^ pixel) * 1099511628211ull;
   }
   return hash;
@@ -64,7 +64,7 @@ long long SparseRedSum(const Picture& picture) {
   long long sum = 0;
   for (int y = 0; y < PictureHeight; y += 8) {
     for (int x = 0; x < PictureWidth; x += 8) {
-      sum += (picture.pixels[y * PictureWidth + x] >> 16) & 0xFF;
+      sum += (picture.Pixels[y * PictureWidth + x] >> 16) & 0xFF;
     }
   }
   return sum;

@@ -1,5 +1,6 @@
-// The real game in a real window under Xvfb: pixels, pacing, pausing, sound and a whole cycle.
+// The real game in a real window under Xvfb: pixels, pacing, pausing, sound, a cycle, a held key.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -434,6 +436,97 @@ TEST(RealWindow, WholeCycleWithNewRecord) {
   ExpectPicture(PlayPicture(log.PlayFrame, log.PlayFrameScore), log.PlayShot, "play-frame");
   ASSERT_TRUE(log.TableShotTaken);
   ExpectPicture(TablePicture(DefaultTable, log.Score), log.TableShot, "results-table");
+}
+
+// --- A wait that presents no frame. ---
+
+double ThreadCpuMs(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
+// The share of one core that the thread of the clock uses over the next milliseconds.
+double CoreShareOver(clockid_t clock, int milliseconds) {
+  const double cpuStart = ThreadCpuMs(clock);
+  const double start = NowMs();
+  SleepMs(milliseconds);
+  return (ThreadCpuMs(clock) - cpuStart) / (NowMs() - start);
+}
+
+// Pushes every piece straight up from where it appears until the game is over; no row fills.
+void PushPiecesUpUntilTheGameEnds() {
+  int settled = -1;
+  WindowFrame frame;
+  for (int pieces = 0; pieces < 40 && WaitForNextPiece(settled, &frame); ++pieces) {
+    settled = SettledCells(frame);
+    SteerPiece(Placement{}, settled);
+  }
+}
+
+struct HeldZLog {
+  double TitleShare = -1;
+  double HeldShare = -1;
+  bool QuietWhileHeld = false;
+  bool TitleAfterRelease = false;
+};
+
+// Longer than any gap between the frames of the results, the closed pause included.
+constexpr int StandStillMs = 1500;
+constexpr int SlideFrames = 80;
+
+// A game ended at once scores nothing: the results wait for a key at the table and at the label.
+// The table is passed with X; Z answers the label and stays down through the slide to the title,
+// where the game waits, presenting nothing, for Z to be released.
+void HoldZAfterTheResults(clockid_t gameClock, HeldZLog* log) {
+  const unsigned long window = FocusGameWindow();
+  const unsigned long long titleLook = WaitForStillPicture(0, 0);
+  if (window == 0 || titleLook == 0) {
+    return;
+  }
+  log->TitleShare = CoreShareOver(gameClock, 2000);
+  if (!WalkIntoPlay()) {
+    return;
+  }
+  PushPiecesUpUntilTheGameEnds();
+  if (!WaitForFrames(GameWaitsForInput) || !AnswerInputWait("x") ||
+      !WaitForFrames(GameWaitsForInput)) {
+    return;
+  }
+  const int before = FramesSoFar();
+  std::system("xdotool keydown z");
+  if (WaitForFrameCount(before + SlideFrames) && WaitForQuiet(StandStillMs)) {
+    const int held = FramesSoFar();
+    log->HeldShare = CoreShareOver(gameClock, 3000);
+    log->QuietWhileHeld = FramesSoFar() == held;
+  }
+  std::system("xdotool keyup z");
+  log->TitleAfterRelease =
+      WaitForFrames([&](const FrameLog& frames) { return LastFramesLookLike(frames, titleLook); });
+}
+
+// The wait for Z's release presents nothing, so no frame paces it: it must still leave the
+// processor to others for as long as Z is held.
+TEST(RealWindow, HoldingZAfterTheResultsKeepsNoCoreBusy) {
+  PlayFolder folder;
+  clockid_t gameClock{};
+  ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &gameClock), 0);
+  HeldZLog log;
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript(
+      [&] {
+        HoldZAfterTheResults(gameClock, &log);
+        RequestClose();
+      },
+      180000, &timedOut);
+  std::printf("share of a core: title %.1f %%, Z held after the results %.1f %%\n",
+              100 * log.TitleShare, 100 * log.HeldShare);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_GE(log.HeldShare, 0) << "Z did not lead from the results through the slide to a wait";
+  EXPECT_TRUE(log.QuietWhileHeld) << "frames came while Z was held on the title";
+  EXPECT_TRUE(log.TitleAfterRelease) << "the title did not go on once Z was released";
+  EXPECT_LT(log.HeldShare, 0.5) << "the wait for Z's release keeps a core busy";
 }
 
 // --- Sound through SDL's disk driver, which writes the mixed output to a file. ---
