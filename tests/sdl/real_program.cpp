@@ -3,7 +3,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include "tests/sdl/x_windows.h"
 
 namespace {
 
@@ -44,42 +45,6 @@ void SetUpStreams(const ProgramStart& start, const std::string& errorPath) {
 }
 
 Display* DisplayOf(void* connection) { return static_cast<Display*>(connection); }
-
-std::string WindowName(Display* display, Window window) {
-  XTextProperty name{};
-  if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
-    return "";
-  }
-  std::string bytes(reinterpret_cast<const char*>(name.value), name.nitems);
-  XFree(name.value);
-  return bytes;
-}
-
-bool IsShown(Display* display, Window window) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(display, window, &attributes) != 0 &&
-         attributes.map_state == IsViewable;
-}
-
-Window FindTopLevel(Display* display, const std::function<bool(const std::string&)>& named) {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
-    return 0;
-  }
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    if (IsShown(display, children[i]) && named(WindowName(display, children[i]))) {
-      found = children[i];
-    }
-  }
-  if (children != nullptr) {
-    XFree(children);
-  }
-  return found;
-}
 
 // X errors for a window that went away mid-call are expected here; they must not end the test.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
@@ -162,7 +127,9 @@ unsigned long TestDisplay::WaitForWindow(const std::function<bool(const std::str
   Display* display = DisplayOf(Connection);
   const double deadline = NowMs() + timeoutMs;
   while (display != nullptr) {
-    const Window found = FindTopLevel(display, named);
+    const Window found = FindTopLevelWindow(display, [&](unsigned long window) {
+      return XWindowIsShown(display, window) && named(XWindowName(display, window));
+    });
     if (found != 0 || NowMs() >= deadline) {
       return found;
     }
@@ -172,25 +139,11 @@ unsigned long TestDisplay::WaitForWindow(const std::function<bool(const std::str
 }
 
 WindowPicture TestDisplay::Picture(unsigned long window) {
-  Display* display = DisplayOf(Connection);
   WindowPicture picture;
-  XWindowAttributes attributes;
-  if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0) {
-    return picture;
+  if (Connection == nullptr ||
+      !ReadWindowPixels(Connection, window, &picture.Width, &picture.Height, &picture.Pixels)) {
+    return WindowPicture{};
   }
-  XImage* image =
-      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (image == nullptr) {
-    return picture;
-  }
-  picture.Width = attributes.width;
-  picture.Height = attributes.height;
-  for (int y = 0; y < picture.Height; ++y) {
-    for (int x = 0; x < picture.Width; ++x) {
-      picture.Pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-    }
-  }
-  XDestroyImage(image);
   return picture;
 }
 
@@ -207,10 +160,8 @@ WindowPicture TestDisplay::WaitForPicture(unsigned long window,
 }
 
 void TestDisplay::Focus(unsigned long window) {
-  Display* display = DisplayOf(Connection);
-  if (display != nullptr) {
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
+  if (Connection != nullptr) {
+    FocusXWindow(Connection, window);
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 
 #include "platform/kit.h"
 #include "platform/sdl/kit_internal.h"
+#include "tests/sdl/x_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -335,41 +335,13 @@ void SetFrameProbe(std::function<long()> probe) { TheWatcher().Probe = std::move
 namespace {
 
 bool IsGameWindow(Display* display, Window window) {
-  char* name = nullptr;
-  const bool named = XFetchName(display, window, &name) != 0 && name != nullptr;
-  const bool match = named && std::strcmp(name, "KUMORIN2013") == 0;
-  if (name != nullptr) {
-    XFree(name);
-  }
-  return match;
-}
-
-Window SearchTopLevel(Display* display) {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      if (IsGameWindow(display, children[i])) {
-        found = children[i];
-      }
-    }
-    if (children != nullptr) {
-      XFree(children);
-    }
-  }
-  return found;
+  return XWindowName(display, window) == "KUMORIN2013";
 }
 
 // A window can take the focus only once the server shows it, a moment after it is mapped.
 void WaitUntilViewable(Display* display, Window window) {
   const double deadline = NowMs() + 30000;
-  XWindowAttributes attributes;
-  while ((XGetWindowAttributes(display, window, &attributes) == 0 ||
-          attributes.map_state != IsViewable) &&
-         NowMs() < deadline) {
+  while (!XWindowIsShown(display, window) && NowMs() < deadline) {
     SleepMs(10);
   }
 }
@@ -384,7 +356,8 @@ unsigned long FindGameWindow(int timeoutMs) {
   Window found = 0;
   const double deadline = NowMs() + timeoutMs;
   while (found == 0 && NowMs() < deadline) {
-    found = SearchTopLevel(display);
+    found = FindTopLevelWindow(
+        display, [display](unsigned long window) { return IsGameWindow(display, window); });
     if (found == 0) {
       SleepMs(20);
     }
@@ -395,31 +368,12 @@ unsigned long FindGameWindow(int timeoutMs) {
 
 bool TakeScreenshot(unsigned long window, Screenshot* shot) {
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr || window == 0) {
-    if (display != nullptr) {
-      XCloseDisplay(display);
-    }
+  if (display == nullptr) {
     return false;
   }
-  XWindowAttributes attributes;
-  XImage* image = nullptr;
-  if (XGetWindowAttributes(display, window, &attributes) != 0) {
-    image =
-        XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  }
-  if (image != nullptr) {
-    shot->Width = attributes.width;
-    shot->Height = attributes.height;
-    shot->Pixels.resize(static_cast<std::size_t>(shot->Width) * shot->Height);
-    for (int y = 0; y < shot->Height; ++y) {
-      for (int x = 0; x < shot->Width; ++x) {
-        shot->Pixels[y * shot->Width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
-      }
-    }
-    XDestroyImage(image);
-  }
+  const bool read = ReadWindowPixels(display, window, &shot->Width, &shot->Height, &shot->Pixels);
   XCloseDisplay(display);
-  return image != nullptr;
+  return read;
 }
 
 void FocusWindow(unsigned long window) {
@@ -427,8 +381,7 @@ void FocusWindow(unsigned long window) {
   if (display == nullptr) {
     return;
   }
-  XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  XSync(display, False);
+  FocusXWindow(display, window);
   XCloseDisplay(display);
 }
 
@@ -450,8 +403,7 @@ void ShowWindow(unsigned long window) {
   XMapWindow(display, window);
   XSync(display, False);
   WaitUntilViewable(display, window);
-  XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  XSync(display, False);
+  FocusXWindow(display, window);
   XCloseDisplay(display);
 }
 
@@ -465,8 +417,7 @@ FocusThief::FocusThief() {
   XMapWindow(display, Handle);
   XSync(display, False);
   WaitUntilViewable(display, Handle);
-  XSetInputFocus(display, Handle, RevertToParent, CurrentTime);
-  XSync(display, False);
+  FocusXWindow(display, Handle);
 }
 
 FocusThief::~FocusThief() {
