@@ -130,18 +130,10 @@ int CountEvents(const std::vector<std::string>& events, const std::string& name)
 // A finished game as play leaves it, in a fresh play folder, ready for the results handler.
 struct FinishedGame {
   FinishedGame(int mode, int score, const std::vector<int>& table) {
-    SetStartValues(Game);
-    LoadAssets(Game);
+    SetUpFinishedGame(Game, mode, score);
     Folder.WriteFile(FileOf(mode), ScoreFileBytes(table));
-    Game.GameMode = mode;
-    Game.Score = score;
-    ScoreDigitPair digits = ScoreDigits(score);
-    Game.ShownThousands = digits.Thousands;
-    Game.ShownHundreds = digits.Hundreds;
-    Game.GameOver = 1;
     Game.DangerLine = 351;
     Game.DangerRow = 11;
-    Game.Screen = ScreenResults;
     for (int c = 2; c <= 9; ++c) {
       Board[14][c] = CellCleared;
     }

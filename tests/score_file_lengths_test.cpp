@@ -106,14 +106,7 @@ TEST(ScoreFileLengths, AnyBytesShowRealDigitsAndAreSavedBackAtTwentyBytes) {
     folder.WriteFile("scoredataY.dat", c.Bytes);
     ScriptedKit kit;
     GameState game;
-    SetStartValues(game);
-    LoadAssets(game);
-    game.Screen = ScreenResults;
-    game.GameMode = ModeY;
-    game.GameOver = 1;
-    game.Score = c.Score;
-    game.ShownThousands = c.Score / 1000;
-    game.ShownHundreds = c.Score % 1000 / 100;
+    SetUpFinishedGame(game, ModeY, c.Score);
     game.Table = {{7700, 7700, 7700, 7700, 7700}};  // what an earlier game of the run left
     RunResults(game);
 

@@ -108,14 +108,7 @@ bool BecomeUser(uid_t user, gid_t group) {
 std::string PlayResults(int mode = ModeF) {
   ScriptedKit kit;
   GameState game;
-  SetStartValues(game);
-  LoadAssets(game);
-  game.Screen = ScreenResults;
-  game.GameMode = mode;
-  game.GameOver = 1;
-  game.Score = 1200;
-  game.ShownThousands = 1;
-  game.ShownHundreds = 2;
+  SetUpFinishedGame(game, mode, 1200);
   RunResults(game);
   bool labelShown = kit.FirstFrameDrawing("image/kousin.png") >= 0;
   if (kit.MessageBoxes.empty() && kit.ShutDownCalls == 0 && game.Screen == ScreenTitle &&

@@ -487,6 +487,18 @@ std::vector<std::string> TempPlayFolder::Files() const {
   return names;
 }
 
+void SetUpFinishedGame(GameState& game, int mode, int score) {
+  SetStartValues(game);
+  LoadAssets(game);
+  game.GameMode = mode;
+  game.Score = score;
+  const ScoreDigitPair digits = ScoreDigits(score);
+  game.ShownThousands = digits.Thousands;
+  game.ShownHundreds = digits.Hundreds;
+  game.GameOver = 1;
+  game.Screen = ScreenResults;
+}
+
 std::vector<unsigned char> ScoreFileBytes(const std::vector<int>& entries) {
   std::vector<unsigned char> bytes;
   for (int entry : entries) {

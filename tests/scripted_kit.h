@@ -186,6 +186,10 @@ struct HandlerRun {
   }
 };
 
+// A game of the mode just ended with the score, as play hands it to the results: start values,
+// assets, the score's shown digits, the game-over flag and the results screen next.
+void SetUpFinishedGame(GameState& game, int mode, int score);
+
 // The 20 bytes of a score table as the game stores it: five little-endian signed 32-bit ints.
 std::vector<unsigned char> ScoreFileBytes(const std::vector<int>& entries);
 

@@ -23,9 +23,10 @@ bool LocaleIsUtf8(const char* name) {
   return utf8;
 }
 
-}  // namespace
-
+// True when the locale the environment names is installed and has a UTF-8 character type.
 bool EnvironmentLocaleIsUtf8() { return LocaleIsUtf8(""); }
+
+}  // namespace
 
 LentLocale LendUtf8Locale() {
   LentLocale lent;

@@ -11,8 +11,6 @@ struct LentLocale {
   std::string Value;
 };
 
-// True when the locale the environment names is installed and has a UTF-8 character type.
-bool EnvironmentLocaleIsUtf8();
 // Where the environment's locale is not UTF-8 (LANG=C, or a locale that is not installed), sets
 // LC_ALL to C.UTF-8 until PutBackLocale; otherwise changes nothing.
 LentLocale LendUtf8Locale();
