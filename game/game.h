@@ -103,7 +103,7 @@ struct GameState {
   int MenuDownCounter;
   int MenuUpCounter;
   int MenuZCounter;
-  int IdleTimer;  // also the demo's DemoActionTimer: the demo starts with the title's idle time
+  int IdleTimer;  // also the demo's action timer: the demo starts with the title's idle time
   int Brightness;
   int GameMode;
   int Score;
@@ -209,7 +209,8 @@ struct Slide {
   void (*DrawSlideFrame)(GameState& game, int leavingX, int arrivingX);
   void (*OnStep)(GameState& game);  // may be null
 };
-// Runs a slide's frames; the caller then clears the back screen and sets the next screen.
+// Runs a slide's frames; one that reached its end leaves the back screen cleared. The caller then
+// sets the next screen.
 void RunSlide(GameState& game, const Slide& slide);
 
 // A fade draws the same picture at a colour scale that moves by Step from Start, every frame,
