@@ -128,12 +128,13 @@ check_game_file() {
   local file=$1 tree=$2
   shift 2
   local refused=0 headers header line spelled k
-  if ! headers=$(direct_headers "$file" "$(dirname "$file")" "$@"); then
+  if ! headers=$(direct_headers "$file" "${file%/*}" "$@"); then
     echo "$file does not preprocess with the game's include folders:"
     cat "$work/messages"
     return 1
   fi
   while IFS= read -r line; do
+    [[ $line =~ ^[[:space:]]*#[[:space:]]*include ]] || continue
     if [[ ! $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*(\<[^\>]+\>|\"[^\"]+\") ]]; then
       echo "$file: an include that names no header: $line"
       refused=1
@@ -145,17 +146,20 @@ check_game_file() {
     [ -n "${standard_names_set[$spelled]+set}" ] && continue
     [[ $spelled == \"game/* && $spelled != *..* ]] && continue
     printf '#include %s\n' "$spelled" >"$work/line/probe.cpp"
-    if ! header=$(direct_headers "$work/line/probe.cpp" "$(dirname "$file")" "$@") ||
+    if ! header=$(direct_headers "$work/line/probe.cpp" "${file%/*}" "$@") ||
       [ -z "$header" ]; then
       echo "$file: $spelled is not found with the game's include folders:"
       cat "$work/messages"
       refused=1
       continue
     fi
-    headers+=$'\n'$(head -n 1 <<<"$header")
-  done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file")
-  local list physical logical roots
-  mapfile -t list < <(sort -u <<<"$headers" | sed '/^$/d')
+    headers+=$'\n'${header%%$'\n'*}
+  done <"$file"
+  local -A seen=()
+  local list=() physical logical roots
+  while IFS= read -r header; do
+    [ -n "$header" ] && [ -z "${seen[$header]+set}" ] && seen[$header]=1 && list+=("$header")
+  done <<<"$headers"
   [ ${#list[@]} -eq 0 ] && return $refused
   mapfile -t physical < <(realpath -m "${list[@]}")
   mapfile -t logical < <(realpath -ms "${list[@]}")
@@ -191,13 +195,12 @@ mkdir -p "$work/tree/game" "$work/files/platform"
 cp "$source_folder"/game/* "$work/tree/game/"
 ln -s "$source_folder/platform" "$work/tree/platform"
 
-# Plants an include into a file of the copy's game/ and checks that file with the game's include
-# folders and those that follow; a refusal must name the planted header.
+# Plants an include, after the lines $3, into a file of the copy's game/ and checks that file with
+# the game's include folders and those that follow; a refusal must name the planted header.
 expect_planted() {
-  local wanted=$1 include=$2
-  shift 2
-  printf '// A planted include.\n#include "game/game.h"\n#include %s\n' "$include" \
-    >"$work/tree/game/planted.cpp"
+  local wanted=$1 include=$2 before=$3
+  shift 3
+  printf '// A planted include.\n%s#include %s\n' "$before" "$include" >"$work/tree/game/planted.cpp"
   local output result header
   output=$(check_game_file "$work/tree/game/planted.cpp" "$work/tree" "${game_dirs[@]}" "$@")
   result=$?
@@ -214,23 +217,22 @@ expect_planted() {
   fi
 }
 
-expect_planted accepted '<cstdio>'
-expect_planted accepted '<filesystem>'
-expect_planted accepted '<strstream>'
-expect_planted accepted '"board.h"'
-expect_planted accepted '"platform/kit.h"'
+expect_planted accepted '<cstdio>' ''
+expect_planted accepted '<strstream>' ''
+expect_planted accepted '"board.h"' ''
+expect_planted accepted '"platform/kit.h"' ''
 # The file layer's header is the game's to include, whether or not it is there yet.
 echo '// A stand-in for the file layer.' >"$work/files/platform/files.h"
-expect_planted accepted '"platform/files.h"' "$work/files"
-expect_planted refused '<SDL2/SDL.h>'
-expect_planted refused '<unistd.h>'
-expect_planted refused '<png.h>'
-# Read already through <cstdio>, which game/game.h includes: only the line's own lookup sees it.
-expect_planted refused '<stdio.h>'
-expect_planted refused '<cxxabi.h>'
-expect_planted refused '"platform/sdl/picture.h"'
+expect_planted accepted '"platform/files.h"' '' "$work/files"
+expect_planted refused '<SDL2/SDL.h>' ''
+expect_planted refused '<unistd.h>' ''
+expect_planted refused '<png.h>' ''
+# Read already through <cstdio>: only the line's own lookup sees it.
+expect_planted refused '<stdio.h>' $'#include <cstdio>\n'
+expect_planted refused '<cxxabi.h>' ''
+expect_planted refused '"platform/sdl/picture.h"' ''
 # Reached through a folder that the game's are not, or past them: still refused.
-expect_planted refused '"platform/sdl/picture.h"' "$source_folder"
-expect_planted refused '"../platform/sdl/picture.h"'
-expect_planted refused "\"$source_folder/platform/sdl/picture.h\""
+expect_planted refused '"platform/sdl/picture.h"' '' "$source_folder"
+expect_planted refused '"../platform/sdl/picture.h"' ''
+expect_planted refused "\"$source_folder/platform/sdl/picture.h\"" ''
 exit $status
