@@ -2,10 +2,6 @@
 #ifndef KUMORIN_GAME_GAME_H
 #define KUMORIN_GAME_GAME_H
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-
 #include "game/board.h"
 #include "platform/kit.h"
 
@@ -266,26 +262,18 @@ bool LandPiece(GameState& game, int setting);
 
 // --- Score files (scores.cpp). ---
 
-// The calls that read and save a score file, one pointer each, so that a test can make any step
-// fail; ScoreFileIo starts as DefaultScoreFileCalls(), the standard library's own.
-struct ScoreFileCalls {
-  std::FILE* (*Open)(const char* path, const char* mode);
-  std::size_t (*Write)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
-  int (*Flush)(std::FILE* file);
-  int (*Close)(std::FILE* file);
-  // std::filesystem::resize_file through any link; false when it failed.
-  bool (*Cut)(const char* path, std::uintmax_t size);
-};
-extern ScoreFileCalls ScoreFileIo;
-ScoreFileCalls DefaultScoreFileCalls();
-
 ScoreTable DefaultScoreTable();
-// The mode's score file into the working table; false when it is not a regular file or cannot be
-// opened.
+// Score files are opened through the file layer (platform/files.h): only an existing regular file,
+// reached by no link that another user planted, counts; anything else fails like a missing one.
+// The mode's score file into the working table; false when it cannot be opened.
 bool ReadScoreTable(GameState& game, int mode);
-// The working table over the first 20 bytes of the mode's existing file, which is then cut to 20;
-// false when it is not a regular file or cannot be opened, written, flushed or closed.
+// The working table over the first 20 bytes of the mode's existing file, under the file's lock,
+// which is then cut to 20; false when it cannot be opened, written or closed, or its name no
+// longer leads to the file written.
 bool WriteScoreTable(GameState& game, int mode);
+// As WriteScoreTable, but the table written is the one the file holds now with the score entered
+// into it, which then becomes the working table; false also when that table cannot be read.
+bool SaveEnteredScore(GameState& game, int mode, int score);
 // All three files back to the default table, F, M, Y in turn; false at the first failure.
 bool ResetScoreFiles(GameState& game);
 // Enters a score into the table in place; the rank it took (1..5), or 0 when it was not entered.

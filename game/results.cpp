@@ -330,7 +330,7 @@ bool RunNewRecord(GameState& game) {
   if (PumpOpen()) {
     PresentFrame();
   }
-  if (!WriteScoreTable(game, game.GameMode)) {
+  if (!SaveEnteredScore(game, game.GameMode, score)) {
     return false;
   }
   WaitForAnyInput();

@@ -1,29 +1,21 @@
 // Score files: each mode's 20-byte table, rewritten in place, the insertion rule, the warning box.
 #include <climits>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
 
 #include "game/game.h"
+#include "platform/files.h"
 
 namespace {
 
 enum { EntryBytes = 4, ScoreFileSize = ScoreTableSize * EntryBytes };
 
+// A save holds its file's lock for microseconds; a copy that holds it longer is stuck, and waiting
+// on it for good would freeze the results.
+constexpr int LockWaitMs = 1000;
+
 const char* const ScoreFileCaption = "ファイルオープンエラー";
 const char* const ScoreFileText = "スコアデータのオープンに失敗しました。\nゲームを終了します。";
-
-std::FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
-std::size_t WriteFile(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
-  return std::fwrite(data, size, count, file);
-}
-int FlushFile(std::FILE* file) { return std::fflush(file); }
-int CloseFile(std::FILE* file) { return std::fclose(file); }
-bool CutFile(const char* path, std::uintmax_t size) {
-  std::error_code error;
-  std::filesystem::resize_file(path, size, error);
-  return !error;
-}
 
 const char* ScoreFileName(int mode) {
   switch (mode) {
@@ -57,78 +49,98 @@ void EncodeEntry(int entry, unsigned char* bytes) {
   }
 }
 
-// A directory or a FIFO would open for reading, and a FIFO would block in its open for good: the
-// game opens only a regular file, which a link may lead to. Any error in looking counts as not one.
-bool IsScoreFile(const char* name) {
-  std::error_code error;
-  return name != nullptr && std::filesystem::is_regular_file(name, error);
-}
-
-// The 20 bytes go over the start of the existing file, never into a new one: its links, owner,
-// group and mode stay, and nothing is created. They land in blocks the file already owns, so a full
-// disk cannot empty it, and one write from offset 0 is not torn by a kill. The stream is closed
-// whatever happens.
-bool OverwriteFile(const char* name, const unsigned char* bytes) {
-  std::FILE* file = ScoreFileIo.Open(name, "r+b");
-  if (file == nullptr) {
-    return false;
-  }
-  bool written = ScoreFileIo.Write(bytes, 1, ScoreFileSize, file) == ScoreFileSize &&
-                 ScoreFileIo.Flush(file) == 0;
-  bool closed = ScoreFileIo.Close(file) == 0;
-  return written && closed;
-}
-
-// The table is already whole in the first 20 bytes, so a cut that fails only leaves the bytes
-// after it, which no read looks at: it does not fail the save.
-void CutToTable(const char* name) {
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(name, error);
-  if (!error && size > ScoreFileSize) {
-    ScoreFileIo.Cut(name, ScoreFileSize);
-  }
-}
-
-}  // namespace
-
-ScoreFileCalls DefaultScoreFileCalls() {
-  return {OpenFile, WriteFile, FlushFile, CloseFile, CutFile};
-}
-
-ScoreFileCalls ScoreFileIo = DefaultScoreFileCalls();
-
-ScoreTable DefaultScoreTable() { return {{500, 400, 300, 200, 100}}; }
-
 // A file shorter than 20 bytes leaves zeros in the entries it does not cover; bytes past the 20th
-// are not looked at.
-bool ReadScoreTable(GameState& game, int mode) {
-  const char* name = ScoreFileName(mode);
-  std::FILE* file = IsScoreFile(name) ? ScoreFileIo.Open(name, "rb") : nullptr;
-  if (file == nullptr) {
+// are not looked at. False when the read itself failed.
+bool ReadTable(int file, ScoreTable& table) {
+  unsigned char bytes[ScoreFileSize] = {};
+  bool read = Files.Read(file, bytes, ScoreFileSize, 0) >= 0;
+  for (int k = 0; k < ScoreTableSize; ++k) {
+    table.Entries[k] = DecodeEntry(bytes + EntryBytes * k);
+  }
+  return read;
+}
+
+// A score file open for update under its lock.
+struct LockedFile {
+  const char* Name;
+  int Number;
+  FileInfo Info;
+};
+
+// Links that another user planted are not followed: a score file is written, and cut, wherever
+// its name leads. Another copy's save is waited for, so that neither writes over a table the other
+// has just read; one that keeps the lock is waited for only so long.
+bool OpenLocked(const char* name, LockedFile& file) {
+  file.Name = name;
+  file.Number = Files.Open(name, FileReadWrite, FileLinksTrusted, &file.Info);
+  if (file.Number < 0) {
     return false;
   }
-  unsigned char bytes[ScoreFileSize] = {};
-  std::fread(bytes, 1, ScoreFileSize, file);
-  ScoreFileIo.Close(file);
-  for (int k = 0; k < ScoreTableSize; ++k) {
-    game.Table.Entries[k] = DecodeEntry(bytes + EntryBytes * k);
+  if (Files.Lock(file.Number, LockWaitMs) != 0) {
+    std::fprintf(stderr,
+                 "KUMORIN2013: could not lock %s within a second (another copy holds it, or the "
+                 "filesystem has no locks); saving it without the lock\n",
+                 name);
   }
   return true;
 }
 
-bool WriteScoreTable(GameState& game, int mode) {
-  const char* name = ScoreFileName(mode);
-  if (!IsScoreFile(name)) {
-    return false;
-  }
+// The 20 bytes go over the start of the existing file, never into a new one: its links, owner,
+// group and mode stay, and nothing is created. They land in blocks the file already owns, so a full
+// disk cannot empty it, and one write from offset 0 is not torn by a kill. A longer file is then
+// cut to 20; should the cut fail, the table is whole all the same and nothing reads past it. The
+// save counts only when, once the file is closed, its name still leads to the file written.
+bool WriteAndClose(LockedFile& file, const ScoreTable& table) {
   unsigned char bytes[ScoreFileSize];
   for (int k = 0; k < ScoreTableSize; ++k) {
-    EncodeEntry(game.Table.Entries[k], bytes + EntryBytes * k);
+    EncodeEntry(table.Entries[k], bytes + EntryBytes * k);
   }
-  if (!OverwriteFile(name, bytes)) {
+  bool written = Files.Write(file.Number, bytes, ScoreFileSize, 0) == 0;
+  if (written && Files.Size(file.Number) > ScoreFileSize) {
+    Files.Cut(file.Number, ScoreFileSize);
+  }
+  bool closed = Files.Close(file.Number) == 0;
+  return written && closed && Files.LeadsTo(file.Name, FileLinksTrusted, &file.Info) == 1;
+}
+
+}  // namespace
+
+ScoreTable DefaultScoreTable() { return {{500, 400, 300, 200, 100}}; }
+
+// The read's own result is not looked at: a file that opens is a table, zeros where it is short.
+bool ReadScoreTable(GameState& game, int mode) {
+  int file = Files.Open(ScoreFileName(mode), FileReadOnly, FileLinksTrusted, nullptr);
+  if (file < 0) {
     return false;
   }
-  CutToTable(name);
+  ReadTable(file, game.Table);
+  Files.Close(file);
+  return true;
+}
+
+bool WriteScoreTable(GameState& game, int mode) {
+  LockedFile file;
+  return OpenLocked(ScoreFileName(mode), file) && WriteAndClose(file, game.Table);
+}
+
+// The table is read again under the lock and the score entered into what the file holds now, so
+// that a record another player saved while these results were showing stays. When nobody did, the
+// file holds the table the results read, and the bytes are those of the table they show.
+bool SaveEnteredScore(GameState& game, int mode, int score) {
+  LockedFile file;
+  if (!OpenLocked(ScoreFileName(mode), file)) {
+    return false;
+  }
+  ScoreTable table;
+  if (!ReadTable(file.Number, table)) {
+    Files.Close(file.Number);
+    return false;
+  }
+  EnterScore(table, score);
+  if (!WriteAndClose(file, table)) {
+    return false;
+  }
+  game.Table = table;
   return true;
 }
 

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "tests/file_steps.h"
 #include "tests/scripted_kit.h"
 
 namespace {
@@ -532,32 +532,22 @@ TEST(Results, ClosedWindowOrFailedClearStillSavesTheEnteredTableAndReachesTheTit
 TEST(Results, FailedSaveShowsTheBoxAfterTheLabelAndKeepsTheOldFile) {
   struct Case {
     const char* Name;
-    void (*Break)(ScoreFileCalls& calls);
+    FileStep Step;
+    int Access;  // the open that fails; -1 for any
   };
   const std::vector<Case> cases = {
-      {"read-only file",
-       [](ScoreFileCalls& calls) {
-         calls.Open = [](const char* path, const char* mode) -> std::FILE* {
-           if (std::strcmp(mode, "r+b") == 0) {
-             errno = EACCES;
-             return nullptr;
-           }
-           return std::fopen(path, mode);
-         };
-       }},
-      {"disk full during the write",
-       [](ScoreFileCalls& calls) {
-         calls.Write = [](const void*, std::size_t, std::size_t, std::FILE*) {
-           return std::size_t{0};
-         };
-       }},
+      {"read-only file", StepOpen, FileReadWrite},
+      {"disk full during the write", StepWrite, -1},
   };
   for (const Case& c : cases) {
     FinishedGame run(ModeF, 1200, {500, 400, 300, 200, 100});
-    ScoreFileCalls saved = ScoreFileIo;
-    c.Break(ScoreFileIo);
-    RunResults(run.Game);
-    ScoreFileIo = saved;
+    {
+      FileStepHook hook;
+      hook.Before = [&c](FileStep step, const std::string&, int access) {
+        return step != c.Step || (c.Access != -1 && access != c.Access);
+      };
+      RunResults(run.Game);
+    }
     EXPECT_EQ(run.Folder.ReadFile("scoredataF.dat"), ScoreFileBytes({500, 400, 300, 200, 100}))
         << c.Name;
     EXPECT_EQ(run.Folder.Files(), std::vector<std::string>{"scoredataF.dat"}) << c.Name;

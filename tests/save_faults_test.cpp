@@ -1,17 +1,14 @@
 // Saves broken at each step, through the whole program: the file holds one whole table, the warning
 // box shows once, the kit shuts down once and the program ends with 0 without another frame.
 #include <gtest/gtest.h>
-#include <stdio_ext.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "tests/file_steps.h"
 #include "tests/scripted_kit.h"
 
 namespace {
@@ -20,75 +17,35 @@ const char* const ScoreFiles[3] = {"scoredataF.dat", "scoredataM.dat", "scoredat
 const std::vector<int> Defaults = {500, 400, 300, 200, 100};
 const std::vector<int> Played = {900, 800, 700, 600, 500};
 
-enum SaveStep { StepOpenForWriting, StepWrite, StepFlush, StepClose, SaveSteps };
+// The steps of a save that can fail, as the file layer takes them: the results' save reads the file
+// again under its lock, the reset's does not.
+struct SaveStep {
+  const char* Name;
+  FileStep Step;
+  bool WroteTable;  // whether the bytes had gone out before the step reported its failure
+  bool InReset;
+};
 
-const char* const StepNames[SaveSteps] = {"open for writing", "write", "flush", "close"};
+const std::vector<SaveStep> SaveSteps = {
+    {"open for writing", StepOpen, false, true},
+    {"read again", StepRead, false, false},
+    {"write", StepWrite, false, true},
+    {"close", StepClose, true, true},
+    {"leads to the file", StepLeadsTo, true, true},
+};
 
-// Whether the bytes had gone out before the step reported its failure.
-const bool StepWroteTable[SaveSteps] = {false, false, false, true};
-
-// Which save breaks, and where: only the save that rewrites BrokenFile fails, at BrokenStep.
-std::string SaveTarget;
-std::string BrokenFile;
-int BrokenStep = -1;
-
-bool Breaks(int step) { return BrokenStep == step && SaveTarget == BrokenFile; }
-
-// Every save opens its file for update first, which names the file the later steps work for.
-std::FILE* OpenScoreFile(const char* path, const char* mode) {
-  if (std::strcmp(mode, "r+b") == 0) {
-    SaveTarget = path;
-    if (Breaks(StepOpenForWriting)) {
-      errno = EACCES;
-      return nullptr;
-    }
-  }
-  return std::fopen(path, mode);
-}
-
-// A disk that takes none of the bytes.
-std::size_t WriteBytes(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
-  if (Breaks(StepWrite)) {
-    errno = ENOSPC;
-    return 0;
-  }
-  return std::fwrite(data, size, count, file);
-}
-
-// The bytes stay in the stream when the disk refuses them; they are dropped here so that the
-// close, which would try again, finds the disk as full.
-int FlushFile(std::FILE* file) {
-  if (Breaks(StepFlush)) {
-    __fpurge(file);
-    errno = ENOSPC;
-    return EOF;
-  }
-  return std::fflush(file);
-}
-
-// The stream is closed all the same; only its report fails, as on a network filesystem.
-int CloseFile(std::FILE* file) {
-  int result = std::fclose(file);
-  if (Breaks(StepClose)) {
-    errno = EIO;
-    return EOF;
-  }
-  return result;
-}
-
+// Only the save of one file breaks, at one step: the open for writing names the save, and the
+// steps that follow it on that file are the save's.
 struct BrokenSave {
-  BrokenSave(const char* file, int step) {
-    SaveTarget.clear();
-    BrokenFile = file;
-    BrokenStep = step;
-    ScoreFileIo.Open = OpenScoreFile;
-    ScoreFileIo.Write = WriteBytes;
-    ScoreFileIo.Flush = FlushFile;
-    ScoreFileIo.Close = CloseFile;
-  }
-  ~BrokenSave() {
-    ScoreFileIo = DefaultScoreFileCalls();
-    BrokenStep = -1;
+  FileStepHook Hook;
+  bool Saving = false;
+  BrokenSave(const std::string& file, FileStep broken) {
+    Hook.Before = [this, file, broken](FileStep step, const std::string& path, int access) {
+      if (step == StepOpen) {
+        Saving = path == file && access == FileReadWrite;
+      }
+      return !(Saving && step == broken);
+    };
   }
 };
 
@@ -148,7 +105,7 @@ void ScriptGameOfModeF(ScriptedKit& kit, CuePlayer& player) {
 
 TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsOneWholeTableAndShowsTheBoxOnce) {
   const std::vector<int> old = {500, 400, 300, 200, 50};
-  for (int step = 0; step < SaveSteps; ++step) {
+  for (const SaveStep& step : SaveSteps) {
     TempPlayFolder folder;
     folder.WriteFile("scoredataF.dat", ScoreFileBytes(old));
     folder.WriteFile("scoredataM.dat", ScoreFileBytes(Played));
@@ -156,10 +113,10 @@ TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsOneWholeTableAndShowsTheBoxO
     ScriptedKit kit;
     CuePlayer player;
     ScriptGameOfModeF(kit, player);
-    BrokenSave broken("scoredataF.dat", step);
+    BrokenSave broken("scoredataF.dat", step.Step);
     kit.RunWinMain();
 
-    std::string where = StepNames[step];
+    std::string where = step.Name;
     ASSERT_EQ(player.Done, player.Cues.size()) << where;
     ExpectEndsAfterOneBox(kit, where);
     // The box comes over the label of the new record, the last frame.
@@ -167,8 +124,7 @@ TEST(SaveFaults, EachBrokenStepOfTheResultsSaveKeepsOneWholeTableAndShowsTheBoxO
     EXPECT_TRUE(ScriptedKit::Draws(kit.Frames.back(), "image/kousin.png", 240, 416)) << where;
     EXPECT_EQ(kit.Events[kit.Events.size() - 3], "Present") << where;
     // The 100 points entered the old table as its fifth entry: the table became the default one.
-    EXPECT_EQ(folder.ReadFile("scoredataF.dat"),
-              ScoreFileBytes(StepWroteTable[step] ? Defaults : old))
+    EXPECT_EQ(folder.ReadFile("scoredataF.dat"), ScoreFileBytes(step.WroteTable ? Defaults : old))
         << where;
     EXPECT_EQ(folder.ReadFile("scoredataM.dat"), ScoreFileBytes(Played)) << where;
     EXPECT_EQ(folder.Files(),
@@ -206,7 +162,10 @@ TEST(SaveFaults, AFolderInPlaceOfTheScoreFileEndsTheResultsWithTheBoxBeforeTheTa
 
 // The title's reset broken on the second file: the first stays reset, the others keep their tables.
 TEST(SaveFaults, EachBrokenStepOfTheResetStopsAtThatFileAndShowsTheBoxOnce) {
-  for (int step = 0; step < SaveSteps; ++step) {
+  for (const SaveStep& step : SaveSteps) {
+    if (!step.InReset) {
+      continue;
+    }
     TempPlayFolder folder;
     for (const char* name : ScoreFiles) {
       folder.WriteFile(name, ScoreFileBytes(Played));
@@ -223,16 +182,16 @@ TEST(SaveFaults, EachBrokenStepOfTheResetStopsAtThatFileAndShowsTheBoxOnce) {
     };
     player.Attach(kit);
     kit.MaxFrames = 100;
-    BrokenSave broken("scoredataM.dat", step);
+    BrokenSave broken("scoredataM.dat", step.Step);
     kit.RunWinMain();
 
-    std::string where = StepNames[step];
+    std::string where = step.Name;
     ASSERT_EQ(player.Done, player.Cues.size()) << where;
     ExpectEndsAfterOneBox(kit, where);
     EXPECT_EQ(kit.FirstFrameDrawing("image/sk_c.png"), -1) << where;
     EXPECT_EQ(folder.ReadFile("scoredataF.dat"), ScoreFileBytes(Defaults)) << where;
     EXPECT_EQ(folder.ReadFile("scoredataM.dat"),
-              ScoreFileBytes(StepWroteTable[step] ? Defaults : Played))
+              ScoreFileBytes(step.WroteTable ? Defaults : Played))
         << where;
     EXPECT_EQ(folder.ReadFile("scoredataY.dat"), ScoreFileBytes(Played)) << where;
     EXPECT_EQ(folder.Files().size(), 3u) << where << ": a new file was left behind";

@@ -1,15 +1,13 @@
 // Score files: the insertion rule, the 20-byte format, short and long files, reset, failed saves.
 #include <gtest/gtest.h>
-#include <stdio_ext.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "tests/file_steps.h"
 #include "tests/scripted_kit.h"
 
 namespace {
@@ -36,12 +34,6 @@ GameState FreshGame() {
   SetStartValues(game);
   return game;
 }
-
-// Puts the C library back behind the score files when a test that broke a step ends.
-struct ScoreFileCallsGuard {
-  ScoreFileCalls Saved = ScoreFileIo;
-  ~ScoreFileCallsGuard() { ScoreFileIo = Saved; }
-};
 
 struct EnterCase {
   std::vector<int> Table;
@@ -155,92 +147,65 @@ TEST(ScoreFiles, SaveKeepsTheOldFilesPermissionBits) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-struct BrokenStep {
-  const char* Name;
-  void (*Break)(ScoreFileCalls& calls);
-  bool KeepsOldTable;  // false where the bytes went out before the failure was reported
-};
-
-// Each step of a save made to fail in turn, the way a read-only file, a full disk or a network
-// filesystem makes it fail. A refused write leaves nothing in the stream, and a refused flush
-// leaves nothing for the close to send, as when the disk takes none of the bytes.
-const std::vector<BrokenStep>& BrokenSteps() {
-  static const std::vector<BrokenStep> steps = {
-      {"open for update (read-only file)",
-       [](ScoreFileCalls& calls) {
-         calls.Open = [](const char* path, const char* mode) -> std::FILE* {
-           if (std::strcmp(mode, "r+b") == 0) {
-             errno = EACCES;
-             return nullptr;
-           }
-           return std::fopen(path, mode);
-         };
-       },
-       true},
-      {"write",
-       [](ScoreFileCalls& calls) {
-         calls.Write = [](const void*, std::size_t, std::size_t, std::FILE*) {
-           errno = ENOSPC;
-           return std::size_t{0};
-         };
-       },
-       true},
-      {"flush",
-       [](ScoreFileCalls& calls) {
-         calls.Flush = [](std::FILE* file) {
-           __fpurge(file);
-           errno = ENOSPC;
-           return EOF;
-         };
-       },
-       true},
-      {"close (reported after the bytes went out)",
-       [](ScoreFileCalls& calls) {
-         calls.Close = [](std::FILE* file) {
-           std::fclose(file);
-           errno = EIO;
-           return EOF;
-         };
-       },
-       false},
+// Each step of the file layer made to fail in turn, for the reset's write of the working table and
+// for the results' save, which reads the file again and enters the score: a read-only file, a full
+// disk, a filesystem without locks, a network filesystem, a name changed under the game. The file
+// is 25 bytes long, so that the cut has something to do.
+TEST(ScoreFiles, EachFailedStepOfASaveRefusesItOrIsPassedOverLeavingOneWholeTable) {
+  const std::vector<int> oldTable = {900, 800, 700, 600, 500};
+  const std::vector<unsigned char> tail = {0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+  std::vector<unsigned char> old = ScoreFileBytes(oldTable);
+  old.insert(old.end(), tail.begin(), tail.end());
+  struct Case {
+    FileStep Step;
+    const char* Write;  // the working table written
+    const char* Save;   // the score entered into the file's table
   };
-  return steps;
-}
-
-TEST(ScoreFiles, EveryFailedStepOfASaveFailsItWithOneWholeTableAndNoNewFile) {
-  const std::vector<unsigned char> old = ScoreFileBytes({900, 800, 700, 600, 500});
-  for (const BrokenStep& step : BrokenSteps()) {
-    TempPlayFolder folder;
-    folder.WriteFile("scoredataM.dat", old);
-    ScoreFileCallsGuard guard;
-    step.Break(ScoreFileIo);
-    GameState game = FreshGame();
-    game.Table = DefaultScoreTable();
-    EXPECT_FALSE(WriteScoreTable(game, ModeM)) << step.Name;
-    EXPECT_EQ(folder.ReadFile("scoredataM.dat"),
-              step.KeepsOldTable ? old : ScoreFileBytes({500, 400, 300, 200, 100}))
-        << step.Name;
-    EXPECT_EQ(folder.Files(), std::vector<std::string>{"scoredataM.dat"}) << step.Name;
+  // "refused": false, the file as it was; "refused, written": false, the new table in the file;
+  // "saved": true, 20 bytes; "saved, uncut": true, the new table and the old tail.
+  const std::vector<Case> cases = {
+      {StepOpen, "refused", "refused"},
+      {StepLock, "saved", "saved"},
+      {StepRead, "saved", "refused"},
+      {StepWrite, "refused", "refused"},
+      {StepSize, "saved, uncut", "saved, uncut"},
+      {StepCut, "saved, uncut", "saved, uncut"},
+      {StepClose, "refused, written", "refused, written"},
+      {StepLeadsTo, "refused, written", "refused, written"},
+  };
+  for (const Case& c : cases) {
+    for (bool save : {false, true}) {
+      std::string where = std::string(FileStepNames[c.Step]) + (save ? ", save" : ", write");
+      TempPlayFolder folder;
+      folder.WriteFile("scoredataM.dat", old);
+      GameState game = FreshGame();
+      game.Table = DefaultScoreTable();
+      const std::vector<int> written =
+          save ? std::vector<int>{1200, 900, 800, 700, 600} : Entries(DefaultScoreTable());
+      FileStepHook hook;
+      hook.Before = [&](FileStep step, const std::string&, int) { return step != c.Step; };
+      testing::internal::CaptureStderr();
+      bool saved = save ? SaveEnteredScore(game, ModeM, 1200) : WriteScoreTable(game, ModeM);
+      std::string said = testing::internal::GetCapturedStderr();
+      std::string outcome = save ? c.Save : c.Write;
+      EXPECT_EQ(saved, outcome.rfind("saved", 0) == 0) << where;
+      std::vector<unsigned char> expected = ScoreFileBytes(written);
+      if (outcome == "refused") {
+        expected = old;
+      } else if (outcome == "saved, uncut") {
+        expected.insert(expected.end(), tail.begin(), tail.end());
+      }
+      EXPECT_EQ(folder.ReadFile("scoredataM.dat"), expected) << where;
+      EXPECT_EQ(folder.Files(), std::vector<std::string>{"scoredataM.dat"}) << where;
+      // Only a save that went on without the lock says so.
+      EXPECT_EQ(said.find("KUMORIN2013: could not lock scoredataM.dat") != std::string::npos,
+                c.Step == StepLock)
+          << where << ": " << said;
+      if (saved) {
+        EXPECT_EQ(Entries(game.Table), written) << where;
+      }
+    }
   }
-}
-
-// The table is whole in the first 20 bytes before the cut, so a cut that fails is no failed save.
-TEST(ScoreFiles, FailedCutOfALongFileStillSavesTheTable) {
-  TempPlayFolder folder;
-  std::vector<unsigned char> bytes = ScoreFileBytes({800, 700, 600, 500, 400});
-  bytes.insert(bytes.end(), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
-  folder.WriteFile("scoredataF.dat", bytes);
-  ScoreFileCallsGuard guard;
-  ScoreFileIo.Cut = [](const char*, std::uintmax_t) { return false; };
-  GameState game = FreshGame();
-  game.Table = DefaultScoreTable();
-  ASSERT_TRUE(WriteScoreTable(game, ModeF));
-  std::vector<unsigned char> saved = ScoreFileBytes({500, 400, 300, 200, 100});
-  saved.insert(saved.end(), {0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
-  EXPECT_EQ(folder.ReadFile("scoredataF.dat"), saved);
-  game.Table = TableOf({1, 1, 1, 1, 1});
-  ASSERT_TRUE(ReadScoreTable(game, ModeF));
-  EXPECT_EQ(Entries(game.Table), (std::vector<int>{500, 400, 300, 200, 100}));
 }
 
 TEST(ScoreFiles, ResetWritesTheDefaultBytesFileByFileAndStopsAtTheFirstMissingOne) {
