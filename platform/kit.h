@@ -50,8 +50,9 @@ int ShutDownKit(void);
 
 // Handles the window's events. 0 while the window is open; nonzero once it has been closed, at
 // that call and every later one. Does not return while the window is minimised or unfocused.
-// Called again with no frame presented since its last call, it first gives the processor back for
-// about a millisecond, so that a wait which presents nothing does not keep a core busy.
+// Called more times in a row with no frame presented than the game ever calls it between one frame
+// loop and the next, it first gives the processor back for about a millisecond at each further
+// call, so that a wait which presents nothing does not keep a core busy.
 int PumpWindowMessages(void);
 
 // --- Images. ---

@@ -13,8 +13,6 @@
 
 namespace {
 
-using FrameTest = std::function<bool(const FrameRecord& frame)>;
-
 const char* const ScoreFiles[3] = {"scoredataF.dat", "scoredataM.dat", "scoredataY.dat"};
 const std::vector<int> Defaults = {500, 400, 300, 200, 100};
 const std::vector<int> Played = {900, 800, 700, 600, 500};
@@ -23,28 +21,6 @@ const std::vector<int> Played = {900, 800, 700, 600, 500};
 constexpr int ClosesPerScreen = 8;
 // A run that has to stop spends only a few kit calls on the way out.
 constexpr size_t MostCallsAfterClose = 60;
-
-bool DrawsImage(const FrameRecord& frame, const std::string& image) {
-  return std::any_of(frame.Draws.begin(), frame.Draws.end(),
-                     [&](const DrawCall& draw) { return draw.Image == image; });
-}
-
-FrameTest Shows(const std::string& image, int x, int y) {
-  return [=](const FrameRecord& frame) { return ScriptedKit::Draws(frame, image, x, y); };
-}
-
-FrameTest ShowsWithout(const std::string& image, int x, int y, const std::string& absent) {
-  return [=](const FrameRecord& frame) {
-    return ScriptedKit::Draws(frame, image, x, y) && !DrawsImage(frame, absent);
-  };
-}
-
-// The title's entry frame, whose draw order differs from the fades that show the same picture.
-bool TitleEntryFrame(const FrameRecord& frame) {
-  return ScriptedKit::Picture(frame) ==
-         std::vector<std::string>{"image/title.png@0,0", "image/cursor.png@192,288",
-                                  "image/s_setu.png@200,224", "image/Tstart.png@160,416"};
-}
 
 // A screen, found in a full run as the first frame (after the screen before) that passes Test; the
 // closes start at the first pump after the frame before it, so the hand-over is covered too.
@@ -92,21 +68,6 @@ int FirstFrameFrom(const ScriptedKit& kit, int from, const FrameTest& test) {
     }
   }
   return -1;
-}
-
-// The game's first piece completes row 11 (100 points); the second locks in the danger zone.
-void WellOneBarFromARow() {
-  for (int c = 2; c <= 9; ++c) {
-    Board[10][c] = c == 9 ? CellEmpty : CellLanded;
-    Board[11][c] = c >= 4 && c <= 6 ? CellEmpty : CellLanded;
-  }
-}
-
-// A piece that rises once more locks in the danger zone.
-void WellFullAboveTheDangerZone() {
-  for (int c = 2; c <= 8; ++c) {
-    Board[11][c] = CellLanded;
-  }
 }
 
 // Ten idle seconds pass on the title by its third frame.

@@ -21,11 +21,6 @@ const char* const DoorSound = "sound/se_hibikinomori_se_door02.wav";
 
 std::string Digit(int d) { return "image/number.png[" + std::to_string(d) + "]"; }
 
-bool DrawsImage(const FrameRecord& frame, const std::string& image) {
-  return std::any_of(frame.Draws.begin(), frame.Draws.end(),
-                     [&](const DrawCall& draw) { return draw.Image == image; });
-}
-
 const DrawCall* FindDraw(const FrameRecord& frame, const std::string& image) {
   for (const DrawCall& draw : frame.Draws) {
     if (draw.Image == image) {

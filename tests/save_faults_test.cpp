@@ -49,28 +49,6 @@ struct BrokenSave {
   }
 };
 
-bool DrawsImage(const FrameRecord& frame, const std::string& image) {
-  for (const DrawCall& draw : frame.Draws) {
-    if (draw.Image == image) {
-      return true;
-    }
-  }
-  return false;
-}
-
-std::function<bool(const FrameRecord&)> ShowsWithout(const std::string& image, int x, int y,
-                                                     const std::string& absent) {
-  return [=](const FrameRecord& frame) {
-    return ScriptedKit::Draws(frame, image, x, y) && !DrawsImage(frame, absent);
-  };
-}
-
-bool TitleEntryFrame(const FrameRecord& frame) {
-  return ScriptedKit::Picture(frame) ==
-         std::vector<std::string>{"image/title.png@0,0", "image/cursor.png@192,288",
-                                  "image/s_setu.png@200,224", "image/Tstart.png@160,416"};
-}
-
 // The program's way out after the box: the box, the shut-down, and no kit call after them.
 void ExpectEndsAfterOneBox(const ScriptedKit& kit, const std::string& where) {
   EXPECT_EQ(kit.ExitCode, 0) << where;

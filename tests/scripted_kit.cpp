@@ -131,6 +131,40 @@ std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& soun
   return frames;
 }
 
+bool DrawsImage(const FrameRecord& frame, const std::string& image) {
+  return std::any_of(frame.Draws.begin(), frame.Draws.end(),
+                     [&](const DrawCall& draw) { return draw.Image == image; });
+}
+
+FrameTest Shows(const std::string& image, int x, int y) {
+  return [=](const FrameRecord& frame) { return ScriptedKit::Draws(frame, image, x, y); };
+}
+
+FrameTest ShowsWithout(const std::string& image, int x, int y, const std::string& absent) {
+  return [=](const FrameRecord& frame) {
+    return ScriptedKit::Draws(frame, image, x, y) && !DrawsImage(frame, absent);
+  };
+}
+
+bool TitleEntryFrame(const FrameRecord& frame) {
+  return ScriptedKit::Picture(frame) ==
+         std::vector<std::string>{"image/title.png@0,0", "image/cursor.png@192,288",
+                                  "image/s_setu.png@200,224", "image/Tstart.png@160,416"};
+}
+
+void WellOneBarFromARow() {
+  for (int c = 2; c <= 9; ++c) {
+    Board[10][c] = c == 9 ? CellEmpty : CellLanded;
+    Board[11][c] = c >= 4 && c <= 6 ? CellEmpty : CellLanded;
+  }
+}
+
+void WellFullAboveTheDangerZone() {
+  for (int c = 2; c <= 8; ++c) {
+    Board[11][c] = CellLanded;
+  }
+}
+
 void RestoreStartBoard() {
   for (int r = 0; r < BoardRows; ++r) {
     for (int c = 0; c < BoardColumns; ++c) {

@@ -151,6 +151,27 @@ extern const char* const ClearSound;
 // The indices of the presented frames that started the sound, once per start.
 std::vector<int> FramesWithSound(const ScriptedKit& kit, const std::string& sound);
 
+// --- What a frame shows. ---
+
+using FrameTest = std::function<bool(const FrameRecord& frame)>;
+
+// Whether the frame draws the image anywhere.
+bool DrawsImage(const FrameRecord& frame, const std::string& image);
+// The frame draws the image at (x, y).
+FrameTest Shows(const std::string& image, int x, int y);
+// The frame draws the image at (x, y) and nowhere draws absent (the screen a slide leaves).
+FrameTest ShowsWithout(const std::string& image, int x, int y, const std::string& absent);
+// The title's entry frame with the cursor on its start item, whose draw order differs from the
+// fades that show the same picture.
+bool TitleEntryFrame(const FrameRecord& frame);
+
+// --- Wells for whole runs (on the Board as the program starts). ---
+
+// The game's first bar completes row 11 (100 points); the second locks in the danger zone.
+void WellOneBarFromARow();
+// A piece that rises once more locks in the danger zone.
+void WellFullAboveTheDangerZone();
+
 // Puts the Board and the FallingPiece back as they are when the program starts.
 void RestoreStartBoard();
 

@@ -3,6 +3,7 @@
 
 #include "platform/kit.h"
 #include "platform/sdl/clock.h"
+#include "platform/sdl/kit_internal.h"
 #include "platform/sdl/kit_state.h"
 #include "platform/sdl/scan_codes.h"
 #include "platform/sdl/video_driver.h"
@@ -44,13 +45,17 @@ void HandleEvent(KitInput* input, const SDL_Event& event) {
 
 // A wait that presents no frame, such as the one for a key's release, calls the pump over and over
 // with nothing in between to slow it: it would keep a core busy for as long as the key is held.
-// Frame loops present before every pump and so lose nothing. The game reads the clock itself, so
-// the sleep can only stretch such a wait a little.
-void SleepUnlessAFrameWasPresented(KitVideo* video) {
-  if (!video->PresentedSincePump) {
-    SleepMilliseconds(IdlePumpSleepMs);
+// The hand-overs from one frame loop to the next pump a few times without a present too, and read
+// the clock in between: they must not be stretched, so only a longer run of calls sleeps. The game
+// reads the clock itself, so the sleep can only stretch a wait a little.
+void SleepWhenPumpsPresentNothing(IdlePumps* pumps) {
+  if (pumps->SincePresent <= PumpsBeforeIdleSleep) {
+    pumps->SincePresent += 1;
   }
-  video->PresentedSincePump = false;
+  if (pumps->SincePresent > PumpsBeforeIdleSleep) {
+    SleepMilliseconds(IdlePumpSleepMs);
+    pumps->Sleeps += 1;
+  }
 }
 
 void HandlePendingEvents(KitInput* input) {
@@ -91,6 +96,7 @@ bool AnyInputHeld(const KitInput& input) {
 
 void StartInput(Kit* kit) {
   kit->Input.Closed = false;
+  kit->Input.Pumps = IdlePumps{};
   kit->Input.LenientFocus = IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver());
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
 }
@@ -109,7 +115,7 @@ int PumpWindowMessages(void) {
   if (!kit.Started) {
     return 1;
   }
-  SleepUnlessAFrameWasPresented(&kit.Video);
+  SleepWhenPumpsPresentNothing(&kit.Input.Pumps);
   KitInput& input = kit.Input;
   HandlePendingEvents(&input);
   while (!input.Closed && !WindowIsActive(kit)) {
@@ -121,6 +127,8 @@ int PumpWindowMessages(void) {
   }
   return input.Closed ? 1 : 0;
 }
+
+long long IdlePumpSleeps() { return TheKit().Input.Pumps.Sleeps; }
 
 // --- Keys. ---
 

@@ -10,5 +10,7 @@ const Picture& KitPicture();
 int PlayingBuffersOf(int sound);
 // True once StartKit chose SDL's software renderer.
 bool KitUsesSoftwareRenderer();
+// How many message pump calls have given the processor back since StartKit.
+long long IdlePumpSleeps();
 
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/idle_pumps.h"
 #include "platform/sdl/picture.h"
 #include "platform/sdl/running_lock.h"
 #include "platform/sdl/sound_bank.h"
@@ -27,7 +28,6 @@ struct KitVideo {
   SDL_Texture* Texture = nullptr;
   bool SoftwareRenderer = false;
   FramePacer Pacer;
-  bool PresentedSincePump = false;  // a frame was presented since the message pump last ran
   Picture BackScreen;
   DrawTint Tint;
   std::vector<Image> Images;
@@ -36,6 +36,7 @@ struct KitVideo {
 struct KitInput {
   bool Closed = false;
   bool LenientFocus = false;  // a video driver with no user, where nothing ever takes the focus
+  IdlePumps Pumps;
   std::vector<SDL_Joystick*> Joysticks;
 };
 

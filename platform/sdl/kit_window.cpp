@@ -191,7 +191,7 @@ void CloseVideo(KitVideo* video) {
 int PresentFrame(void) {
   Kit& kit = TheKit();
   KitVideo& video = kit.Video;
-  video.PresentedSincePump = true;
+  kit.Input.Pumps.SincePresent = 0;
   if (video.Renderer == nullptr) {
     return 0;
   }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/sdl/clock.h"
+#include "platform/sdl/idle_pumps.h"
 #include "platform/sdl/kit_internal.h"
 #include "platform/sdl/running_lock.h"
 #include "platform/sdl/sound_bank.h"
@@ -78,6 +80,27 @@ TEST_F(StartedKit, AClosedWindowIsReportedForGoodAndEndsWaits) {
   EXPECT_NE(PumpWindowMessages(), 0);
   EXPECT_NE(PumpWindowMessages(), 0);
   EXPECT_EQ(WaitForAnyInput(), -1);
+}
+
+// The pumps between one frame loop and the next are never stretched; a longer run of them with no
+// frame presented is a wait, each of whose further pumps gives the processor back. Counted from the
+// start, and afresh from every present.
+TEST_F(StartedKit, ThePumpSleepsOnlyOnceMorePumpsThanAHandOverMakesPresentedNothing) {
+  constexpr int WaitingPumps = 20;
+  for (const char* after : {"the start", "a present"}) {
+    const long long before = IdlePumpSleeps();
+    for (int k = 0; k < PumpsBeforeIdleSleep; ++k) {
+      ASSERT_EQ(PumpWindowMessages(), 0);
+    }
+    EXPECT_EQ(IdlePumpSleeps(), before) << "a hand-over's pumps slept after " << after;
+    const double start = SteadyMilliseconds();
+    for (int k = 0; k < WaitingPumps; ++k) {
+      ASSERT_EQ(PumpWindowMessages(), 0);
+    }
+    EXPECT_EQ(IdlePumpSleeps(), before + WaitingPumps) << "after " << after;
+    EXPECT_GE(SteadyMilliseconds() - start, WaitingPumps * 1.0) << "after " << after;
+    PresentFrame();
+  }
 }
 
 TEST_F(StartedKit, ASecondStartIsRefusedWhileACopyRuns) {
