@@ -5,7 +5,7 @@
 
 namespace {
 
-bool FadeIsOver(const FadeSpec& fade, int brightness) {
+bool FadeIsOver(const Fade& fade, int brightness) {
   return fade.Step < 0 ? brightness < 0 : brightness > FullBrightness;
 }
 
@@ -76,7 +76,7 @@ void WaitForZRelease(GameState& game) {
   }
 }
 
-void RunSlide(GameState& game, const SlideSpec& slide) {
+void RunSlide(GameState& game, const Slide& slide) {
   int stepTime = GetMillisecondCount();
   if (!PumpOpen()) {
     return;
@@ -101,7 +101,7 @@ void RunSlide(GameState& game, const SlideSpec& slide) {
   }
 }
 
-int RunFade(const GameState& game, const FadeSpec& fade) {
+int RunFade(const GameState& game, const Fade& fade) {
   int brightness = fade.Start;
   if (!PumpOpen()) {
     return brightness;

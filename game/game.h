@@ -99,7 +99,7 @@ struct GameState {
   int MenuDownCounter;
   int MenuUpCounter;
   int MenuZCounter;
-  int IdleTimer;  // also the demo's DemoActionTimer: the demo starts with the title's idle time
+  int IdleTimer;  // also the demo's action timer: the demo starts with the title's idle time
   int Brightness;
   int GameMode;
   int Score;
@@ -199,25 +199,26 @@ enum { FullBrightness = 255 };
 // A Slide moves its position from Start to End. DrawSlideFrame draws the screen it leaves at
 // leavingX = position - Start and the screen it brings in at arrivingX = position - End, so that
 // each stands at its own places when the position is at its end of the slide.
-struct SlideSpec {
+struct Slide {
   int Start;
   int End;
   void (*DrawSlideFrame)(GameState& game, int leavingX, int arrivingX);
   void (*OnStep)(GameState& game);  // may be null
 };
-// Runs a slide's frames; the caller then clears the back screen and sets the next screen.
-void RunSlide(GameState& game, const SlideSpec& slide);
+// Runs a slide's frames; one that reached its end leaves the back screen cleared. The caller then
+// sets the next screen.
+void RunSlide(GameState& game, const Slide& slide);
 
 // A fade draws the same picture at a colour scale that moves by Step from Start, every frame,
 // until it has passed 0 (a negative Step) or FullBrightness (a positive one). The colour scale is
 // set before DrawFadeFrame draws.
-struct FadeSpec {
+struct Fade {
   int Start;
   int Step;
   void (*DrawFadeFrame)(const GameState& game);
 };
 // Runs a fade's frames; the brightness it ended at, past its end unless the loop was cut short.
-int RunFade(const GameState& game, const FadeSpec& fade);
+int RunFade(const GameState& game, const Fade& fade);
 
 // --- The play picture and its pieces, which other screens reuse (board_drawing.cpp). ---
 

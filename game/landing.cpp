@@ -64,8 +64,11 @@ void RemoveRow(int r) {
   }
 }
 
-// A row is tested again after it was dealt with: in mode Y the row that moved up into it may be
-// full too.
+// Rows are scanned from the bottom up, and a full row, once dealt with, is tested again before the
+// scan moves on, as the game's rule has it. That second test never finds it full: modes F and M
+// leave it cleared, and in mode Y what moves up into it comes from below, where the scan found no
+// full row (the bottom row comes in empty). The rows above a removed row do not move, so each of
+// them is still tested once.
 int TakeFullRows(int mode) {
   int rows = 0;
   for (int r = BottomRow; r >= 0; --r) {

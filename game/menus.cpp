@@ -51,7 +51,7 @@ bool RunMenuScreen(GameState& game, void (*drawEntryFrame)(const GameState& game
 // A slide leaves the back screen clear behind it and hands over to the next screen.
 void SlideTo(GameState& game, int start, int end,
              void (*drawSlideFrame)(GameState& game, int leavingX, int arrivingX), int nextScreen) {
-  const SlideSpec slide = {start, end, drawSlideFrame, nullptr};
+  const Slide slide = {start, end, drawSlideFrame, nullptr};
   RunSlide(game, slide);
   ClearDrawTarget();
   game.Screen = nextScreen;

@@ -140,8 +140,8 @@ void DrawSlideIntoStartMenu(GameState& game, int titleX, int startMenuX) {
 void ZeroAdvanceTimer(GameState& game) { game.AdvanceTimer = 0; }
 
 void SlideIntoStartMenu(GameState& game) {
-  const SlideSpec slide = {SlideIntoStartMenuFrom, SlideIntoStartMenuTo, DrawSlideIntoStartMenu,
-                           ZeroAdvanceTimer};
+  const Slide slide = {SlideIntoStartMenuFrom, SlideIntoStartMenuTo, DrawSlideIntoStartMenu,
+                       ZeroAdvanceTimer};
   RunSlide(game, slide);
   ClearDrawTarget();
   game.Screen = ScreenStartMenu;

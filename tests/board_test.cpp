@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -173,6 +176,56 @@ TEST_F(BoardTest, TurnsFollowTheClockwiseStates) {
   ApplyPieceAction(PieceSquare, ActionRotate);
   EXPECT_EQ(FallingPiece.RotationCount, 0);
   EXPECT_EQ(FallingCells(), (CellSet{{12, 4}, {12, 5}, {13, 4}, {13, 5}}));
+}
+
+// The 3 x 3 box as rows of X (a piece cell) and . (any other cell), top to bottom, split by '/'.
+std::string BoxPicture() {
+  std::string picture;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      bool falling = Board[FallingPiece.BoxRow + i][FallingPiece.BoxColumn + j] == CellFalling;
+      picture += falling ? 'X' : '.';
+    }
+    picture += i < 2 ? "/" : "";
+  }
+  return picture;
+}
+
+TEST_F(BoardTest, EveryTypeTurnsThroughItsFourStatesInTheBoxAndBackToItsSpawnPattern) {
+  // Each type's shape after 0, 1, 2 and 3 clockwise turns in free space; a fourth turn brings the
+  // first back. The square never turns.
+  struct Case {
+    int Type;
+    std::array<const char*, 4> States;
+  };
+  const std::vector<Case> cases = {
+      {PieceSquare, {"XX./XX./...", "XX./XX./...", "XX./XX./...", "XX./XX./..."}},
+      {PieceT, {".X./XXX/...", ".X./.XX/.X.", ".../XXX/.X.", ".X./XX./.X."}},
+      {PieceL, {"..X/XXX/...", ".X./.X./.XX", ".../XXX/X..", "XX./.X./.X."}},
+      {PieceJ, {"X../XXX/...", ".XX/.X./.X.", ".../XXX/..X", ".X./.X./XX."}},
+      {PieceS, {".XX/XX./...", ".X./.XX/..X", ".../.XX/XX.", "X../XX./.X."}},
+      {PieceZ, {"XX./.XX/...", "..X/.XX/.X.", ".../XX./.XX", ".X./XX./X.."}},
+      {PieceBar, {".../XXX/...", ".X./.X./.X.", ".../XXX/...", ".X./.X./.X."}},
+  };
+  for (const Case& c : cases) {
+    RestoreStartBoard();
+    Spawn(c.Type);
+    for (int turns = 0; turns <= 4; ++turns) {
+      if (turns > 0) {
+        ApplyPieceAction(c.Type, ActionRotate);
+      }
+      const std::string expected = c.States[static_cast<size_t>(turns % 4)];
+      EXPECT_EQ(BoxPicture(), expected) << "type " << c.Type << ", " << turns << " turns";
+      // Nothing of the piece lies outside its box, which stays where it spawned.
+      EXPECT_EQ(FallingCells().size(),
+                static_cast<size_t>(std::count(expected.begin(), expected.end(), 'X')))
+          << "type " << c.Type << ", " << turns << " turns";
+      EXPECT_EQ(FallingPiece.BoxRow, SpawnBoxRow);
+      EXPECT_EQ(FallingPiece.BoxColumn, SpawnBoxColumn);
+      EXPECT_EQ(FallingPiece.RotationCount, c.Type == PieceSquare ? 0 : turns);
+      EXPECT_EQ(FallingPiece.Landed, 0);
+    }
+  }
 }
 
 TEST_F(BoardTest, BlockedTurnsKeepTheState) {

@@ -152,7 +152,7 @@ TEST_F(LandingTest, ModeYRemovesBothRowsAndMovesOnlyTheWellUp) {
   EXPECT_EQ(Board[14][10], CellWall);
 }
 
-TEST_F(LandingTest, ModeYRemovesARowThatMovesUpFull) {
+TEST_F(LandingTest, ModeYRemovesThreeAdjacentFullRows) {
   game.GameMode = ModeY;
   game.DangerRow = 15;
   AlmostFullRow(8, 2);

@@ -1,4 +1,4 @@
-// Results screen: shutter stages, pause, table, insert animation, presses, save and slide.
+// Results screen: shutter stages, pause, table, insert animation, presses, save, slide and reset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -433,6 +433,73 @@ TEST(Results, SlideTakesEightyStepsToTheTitlesFirstPictureThenResetsForANewGame)
   EXPECT_EQ(run.Game.ShownThousands, 0);
   EXPECT_EQ(run.Game.KitShutDown, 0);
   EXPECT_EQ(run.Kit.ShutDownCalls, 0);
+}
+
+TEST(Results, TheResetForANewGameSetsItsStartValuesAndKeepsWhatCarriesOver) {
+  RestoreStartBoard();
+  GameState game;
+  SetStartValues(game);
+  // Every value as a game or a demo may leave it, each unlike what the reset puts there. Before
+  // and after are equal for what the reset must keep.
+  struct Field {
+    const char* Name;
+    int* Value;
+    int Before;
+    int After;
+  };
+  const std::vector<Field> fields = {
+      {"menu cursor", &game.MenuCursor, 352, 288},
+      {"danger row", &game.DangerRow, 9, 12},
+      {"danger line", &game.DangerLine, 290, 383},
+      {"game over", &game.GameOver, 1, 0},
+      {"landed flag", &FallingPiece.Landed, 1, 0},
+      {"score", &game.Score, 2300, 0},
+      {"mode", &game.GameMode, ModeY, ModeNone},
+      {"rotation count", &FallingPiece.RotationCount, 6, 0},
+      {"menu Z counter", &game.MenuZCounter, 3, 0},
+      {"menu choice", &game.MenuChoice, 2, 0},
+      {"shown thousands", &game.ShownThousands, 2, 0},
+      {"shown hundreds", &game.ShownHundreds, 3, 0},
+      {"idle timer", &game.IdleTimer, 10017, 0},
+      {"brightness", &game.Brightness, -1, 255},
+      {"blink alpha", &game.BlinkAlpha, 132, 0},
+      {"blink direction", &game.BlinkDirection, 1, 0},
+      // Carried into the next game or demo.
+      {"advance timer", &game.AdvanceTimer, 640, 640},
+      {"line rise timer", &game.LineRiseTimer, 23456, 23456},
+      {"clear echo", &game.ClearEcho, 2, 2},
+      {"play Left counter", &game.PlayLeftCounter, 4, 4},
+      {"play Up counter", &game.PlayUpCounter, 5, 5},
+      {"play Right counter", &game.PlayRightCounter, 6, 6},
+      {"play Z counter", &game.PlayZCounter, 7, 7},
+      {"menu Down counter", &game.MenuDownCounter, 8, 8},
+      {"menu Up counter", &game.MenuUpCounter, 9, 9},
+      {"box row", &FallingPiece.BoxRow, 3, 3},
+      {"box column", &FallingPiece.BoxColumn, 5, 5},
+  };
+  for (const Field& field : fields) {
+    *field.Value = field.Before;
+  }
+  game.Table = {{2300, 900, 800, 700, 600}};
+  // The results empty the board before the reset, and the demo's return after it: the reset
+  // itself leaves every cell as it is.
+  Board[3][5] = CellFalling;
+  Board[4][5] = CellLanded;
+  for (int c = 2; c <= 9; ++c) {
+    Board[14][c] = CellCleared;
+  }
+  int board[BoardRows][BoardColumns];
+  std::memcpy(board, Board, sizeof(board));
+
+  ResetForNewGame(game);
+
+  for (const Field& field : fields) {
+    EXPECT_EQ(*field.Value, field.After) << field.Name;
+  }
+  EXPECT_EQ(std::vector<int>(game.Table.Entries, game.Table.Entries + ScoreTableSize),
+            (std::vector<int>{2300, 900, 800, 700, 600}));
+  EXPECT_EQ(std::memcmp(board, Board, sizeof(board)), 0);
+  RestoreStartBoard();
 }
 
 TEST(Results, ClosedWindowOrFailedClearStillSavesTheEnteredTableAndReachesTheTitle) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "tests/file_steps.h"
 #include "tests/scripted_kit.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +54,13 @@ std::string InChild(const std::function<std::string()>& body) {
   pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    std::string report = body();
+    // Nothing may unwind out of the child into the test that forked it.
+    std::string report;
+    try {
+      report = body();
+    } catch (const std::exception& error) {
+      report = std::string("exception: ") + error.what();
+    }
     bool sent = write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
     _exit(sent ? 0 : 1);
   }
@@ -403,6 +412,256 @@ TEST(ScoreFilesOnDisk, FullDiskSavesInPlaceOrRefusesWithTheOldFileWhole) {
   // A file of 20 bytes and a longer one are saved; an empty one may be refused.
   EXPECT_TRUE(report == "saved;saved;saved;" || report == "saved;saved;refused, file as it was;")
       << report;
+}
+
+// --- Shared files: another copy's save, its lock, a file swapped under the game, planted links.
+
+// A game of 1200 points entered into what another player's save left in the file.
+const std::vector<int> OtherPlayersTable = {10000, 5000, 1000, 800, 600};
+const std::vector<int> BothRecords = {10000, 5000, 1200, 1000, 800};
+
+std::string SaveOtherPlayersTable() {
+  GameState game;
+  SetStartValues(game);
+  game.Table = {{10000, 5000, 1000, 800, 600}};
+  return WriteScoreTable(game, ModeF) ? "saved" : "failed";
+}
+
+std::vector<std::vector<std::string>> Pictures(const ScriptedKit& kit) {
+  std::vector<std::vector<std::string>> pictures;
+  for (const FrameRecord& frame : kit.Frames) {
+    pictures.push_back(ScriptedKit::Picture(frame));
+  }
+  return pictures;
+}
+
+// Another player's game ends and saves while this one's results wait at the table: its records
+// stay, this game's score goes in among them, and this screen shows what it shows without it.
+TEST(ScoreFilesOnDisk, ARecordSavedWhileTheResultsWaitStaysAndTheScreenIsUnchanged) {
+  std::vector<std::vector<std::string>> alone;
+  {
+    PlayFolder play;
+    ScriptedKit kit;
+    GameState game;
+    SetUpFinishedGame(game, ModeF, 1200);
+    RunResults(game);
+    ASSERT_EQ(play.Bytes("scoredataF.dat"), ScoreFileBytes(EnteredTable));
+    alone = Pictures(kit);
+  }
+  PlayFolder play;
+  ScriptedKit kit;
+  std::string otherSave = "not made";
+  kit.OnWaitForAnyInput = [&otherSave](ScriptedKit&) {
+    if (otherSave == "not made") {
+      otherSave = InChild(SaveOtherPlayersTable);
+    }
+  };
+  GameState game;
+  SetUpFinishedGame(game, ModeF, 1200);
+  RunResults(game);
+  EXPECT_EQ(otherSave, "saved");
+  EXPECT_EQ(game.Screen, ScreenTitle);
+  EXPECT_TRUE(kit.MessageBoxes.empty());
+  EXPECT_EQ(play.Bytes("scoredataF.dat"), ScoreFileBytes(BothRecords));
+  EXPECT_EQ(Pictures(kit), alone);
+}
+
+// A copy that holds the file's lock for a moment is waited for, and its table is the one the score
+// goes into; one that never lets go holds the save up for about a second, and the game says so.
+TEST(ScoreFilesOnDisk, AnotherCopysLockIsWaitedForAtMostAboutASecond) {
+  struct Case {
+    const char* Name;
+    int HoldMs;  // -1: until the test lets go
+    double LeastMs;
+    double MostMs;
+    bool Says;
+  };
+  const std::vector<Case> cases = {
+      {"held for 300 ms", 300, 250, 900, false},
+      {"held for good", -1, 900, 5000, true},
+  };
+  for (const Case& c : cases) {
+    PlayFolder play;
+    int ready[2];
+    int letGo[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(letGo), 0);
+    std::fflush(nullptr);
+    pid_t holder = fork();
+    if (holder == 0) {
+      // Another copy in the middle of a save: it holds the lock, then writes its table.
+      close(ready[0]);
+      close(letGo[1]);
+      int file = open("scoredataF.dat", O_RDWR);
+      bool locked = file >= 0 && flock(file, LOCK_EX) == 0;
+      if (!locked || write(ready[1], "l", 1) != 1) {
+        _exit(1);
+      }
+      char byte;
+      if (c.HoldMs < 0) {
+        while (read(letGo[0], &byte, 1) > 0) {
+        }
+        _exit(0);
+      }
+      usleep(static_cast<useconds_t>(c.HoldMs) * 1000);
+      std::vector<unsigned char> bytes = ScoreFileBytes(OtherPlayersTable);
+      _exit(pwrite(file, bytes.data(), bytes.size(), 0) == 20 ? 0 : 1);
+    }
+    close(ready[1]);
+    close(letGo[0]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << c.Name;
+    GameState game;
+    SetStartValues(game);
+    testing::internal::CaptureStderr();
+    auto start = std::chrono::steady_clock::now();
+    bool saved = SaveEnteredScore(game, ModeF, 1200);
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::string said = testing::internal::GetCapturedStderr();
+    close(letGo[1]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    close(ready[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.Name;
+    EXPECT_TRUE(saved) << c.Name;
+    EXPECT_GE(ms, c.LeastMs) << c.Name;
+    EXPECT_LE(ms, c.MostMs) << c.Name;
+    EXPECT_EQ(play.Bytes("scoredataF.dat"),
+              ScoreFileBytes(c.HoldMs < 0 ? EnteredTable : BothRecords))
+        << c.Name;
+    EXPECT_EQ(said.find("KUMORIN2013: could not lock scoredataF.dat within a second") !=
+                  std::string::npos,
+              c.Says)
+        << c.Name << ": " << said;
+  }
+}
+
+// Whoever may write the play folder can swap a score file for a FIFO at any moment. Swapped
+// before any step of a read or a save, the game never blocks, never writes into the FIFO and
+// never takes the save for made: the name no longer leads to the file it wrote.
+TEST(ScoreFilesOnDisk, AFileSwappedForAFifoBeforeAnyStepNeverBlocksNorCountsAsSaved) {
+  struct Case {
+    const char* Call;
+    FileStep Step;
+  };
+  std::vector<Case> cases = {{"read", StepOpen}};
+  for (int step = 0; step < FileStepCount; ++step) {
+    cases.push_back({"save", static_cast<FileStep>(step)});
+  }
+  for (const Case& c : cases) {
+    std::string where = std::string(c.Call) + ", swapped before " + FileStepNames[c.Step];
+    PlayFolder play;
+    // A long file, so that the save also cuts.
+    std::vector<unsigned char> longFile = ScoreFileBytes(OldTable);
+    longFile.insert(longFile.end(), {1, 2, 3, 4, 5});
+    play.Folder.WriteFile("scoredataF.dat", longFile);
+    ASSERT_EQ(mkfifo(play.At("swap.fifo").c_str(), 0666), 0);
+    std::string report = InChild([&c] {
+      bool swapped = false;
+      FileStepHook hook;
+      hook.Before = [&](FileStep step, const std::string& path, int) {
+        if (!swapped && step == c.Step && (path == "scoredataF.dat" || path.empty())) {
+          swapped = std::rename("swap.fifo", "scoredataF.dat") == 0;
+        }
+        return true;
+      };
+      GameState game;
+      SetStartValues(game);
+      bool done = std::string(c.Call) == "read" ? ReadScoreTable(game, ModeF)
+                                                : SaveEnteredScore(game, ModeF, 1200);
+      return std::string(swapped ? "swapped, " : "not swapped, ") + (done ? "done" : "refused");
+    });
+    EXPECT_EQ(report, "swapped, refused") << where;
+    EXPECT_EQ(play.Tree(), (std::vector<std::string>{"scoredataF.dat (fifo)", "scoredataM.dat",
+                                                     "scoredataY.dat"}))
+        << where;
+  }
+}
+
+// Replaces name, if it is there, with a link to target: "linked", or why not.
+std::string Relink(const std::string& target, const std::string& name) {
+  if ((unlink(name.c_str()) != 0 && errno != ENOENT) ||
+      symlink(target.c_str(), name.c_str()) != 0) {
+    return std::string("cannot link: ") + std::strerror(errno);
+  }
+  return "linked";
+}
+
+// In a play folder that others may write, another user puts a link to a file of the player's in
+// place of a score file. The game follows no link that anyone but the player, root or the folder's
+// owner made, on the way to the file or at its end: the box, and the player's file as it was. The
+// player's own links and root's still lead to their tables.
+TEST(ScoreFilesOnDisk, LinksThatAnotherUserPlantedAreNotFollowedButThePlayersAndRootsAre) {
+  if (!Root()) {
+    GTEST_SKIP() << NeedsRoot;
+  }
+  struct Folder {
+    const char* Name;
+    mode_t Mode;
+  };
+  const std::vector<Folder> folders = {{"sticky folder writable by all", 01777},
+                                       {"folder writable by the group", 0775}};
+  struct Plant {
+    const char* Name;
+    const char* PlayersLinkF;  // what the player's own link of mode F leads to, or null for none
+    const char* OthersLink;    // the name the other user makes a link to the player's home
+    const char* OthersTarget;  // in the player's home
+  };
+  const std::vector<Plant> plants = {
+      {"a link to the player's notes", nullptr, "scoredataF.dat", "notes.txt"},
+      {"a link on the way, behind the player's own link", "shared/notes.txt", "shared", ""},
+  };
+  for (const Folder& folder : folders) {
+    for (const Plant& plant : plants) {
+      std::string where = std::string(folder.Name) + ", " + plant.Name;
+      PlayFolder play;
+      // The player's notes, in a folder only the player may enter.
+      fs::create_directory(play.At("home"));
+      std::vector<unsigned char> notes(8893, 'n');
+      play.Folder.WriteFile("home/notes.txt", notes);
+      play.Folder.WriteFile("home/tableM.dat", ScoreFileBytes(OldTable));
+      for (const char* name : {"home", "home/notes.txt", "home/tableM.dat"}) {
+        ASSERT_EQ(chown(play.At(name).c_str(), Player, PlayersGroup), 0);
+      }
+      ASSERT_EQ(chmod(play.At("home").c_str(), 0700), 0);
+      // Root's table for mode Y, behind root's link.
+      fs::create_directory(play.At("admin"));
+      play.Folder.WriteFile("admin/tableY.dat", ScoreFileBytes(OldTable));
+      ASSERT_EQ(chmod(play.At("admin/tableY.dat").c_str(), 0666), 0);
+      ASSERT_EQ(Relink("admin/tableY.dat", play.At("scoredataY.dat")), "linked");
+      // The score files the player makes links are the player's; mode F's is the other user's
+      // where the other user replaces it.
+      ASSERT_EQ(chown(play.At("scoredataF.dat").c_str(),
+                      plant.PlayersLinkF != nullptr ? Player : OtherUser, PlayersGroup),
+                0);
+      ASSERT_EQ(chown(play.At("scoredataM.dat").c_str(), Player, PlayersGroup), 0);
+      ASSERT_EQ(chown(play.Folder.Path().c_str(), 0, PlayersGroup), 0);
+      ASSERT_EQ(chmod(play.Folder.Path().c_str(), folder.Mode), 0);
+      EXPECT_EQ(AsPlayer(Player, [] { return Relink("home/tableM.dat", "scoredataM.dat"); }),
+                "linked")
+          << where;
+      if (plant.PlayersLinkF != nullptr) {
+        EXPECT_EQ(AsPlayer(Player, [&] { return Relink(plant.PlayersLinkF, "scoredataF.dat"); }),
+                  "linked")
+            << where;
+      }
+      const std::string target = (fs::path(play.At("home")) / plant.OthersTarget).string();
+      EXPECT_EQ(AsPlayer(OtherUser, [&] { return Relink(target, plant.OthersLink); }), "linked")
+          << where;
+      const std::vector<std::string> tree = play.Tree();
+
+      EXPECT_EQ(AsPlayer(Player, [] { return PlayResults(ModeF); }), "box before the table")
+          << where;
+      EXPECT_EQ(AsPlayer(Player, ResetAll), "failed") << where;
+      EXPECT_EQ(play.Bytes("home/notes.txt"), notes) << where;
+      EXPECT_EQ(AsPlayer(Player, [] { return PlayResults(ModeM); }), "saved") << where;
+      EXPECT_EQ(AsPlayer(Player, [] { return PlayResults(ModeY); }), "saved") << where;
+      EXPECT_EQ(play.Bytes("home/tableM.dat"), ScoreFileBytes(EnteredTable)) << where;
+      EXPECT_EQ(play.Bytes("admin/tableY.dat"), ScoreFileBytes(EnteredTable)) << where;
+      EXPECT_EQ(play.Tree(), tree) << where;
+    }
+  }
 }
 
 }  // namespace
