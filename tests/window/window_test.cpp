@@ -1,7 +1,9 @@
 // The real game in a real window under Xvfb: pixels, pacing, pausing, sound, a cycle, a held key.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -251,11 +254,11 @@ ExpectedPicture PlayPicture(const WindowFrame& frame, int score) {
   return picture;
 }
 
-// The high-score table with every shutter open, as it stands while the game waits for a key.
-ExpectedPicture TablePicture(const std::vector<int>& table, int score) {
+// The scoreboard with the final score and the table's rows in place.
+ExpectedPicture ScoreboardPicture(const std::vector<int>& table, int score, bool transparent) {
   ExpectedPicture picture;
   const DrawSettings plain;
-  Compose(&picture, Asset("scoreboard.png"), 0, 0, false, plain);
+  Compose(&picture, Asset("scoreboard.png"), 0, 0, transparent, plain);
   ComposeNumber(&picture, 384, 64, score);
   for (int k = 0; k < 5; ++k) {
     Compose(&picture, Digit(Thousands(table[k])), 320, 192 + 32 * k, true, plain);
@@ -265,6 +268,13 @@ ExpectedPicture TablePicture(const std::vector<int>& table, int score) {
     Compose(&picture, Digit(0), 352, 192 + 32 * k, true, plain);
     Compose(&picture, Digit(0), 368, 192 + 32 * k, true, plain);
   }
+  return picture;
+}
+
+// The high-score table with every shutter open, as it stands while the game waits for a key.
+ExpectedPicture TablePicture(const std::vector<int>& table, int score) {
+  ExpectedPicture picture = ScoreboardPicture(table, score, false);
+  const DrawSettings plain;
   Compose(&picture, Asset("shutter.png"), 0, -240, true, plain);
   Compose(&picture, Asset("shutter2.png"), 0, 480, true, plain);
   return picture;
@@ -368,8 +378,13 @@ int PlayOneGame(CycleLog* log) {
   return score;
 }
 
+// What a test does at each wait of the results of a game that scored, before the key answers it;
+// wait 0 is the first, at the table.
+using ResultsWait = std::function<void(int wait, unsigned long window)>;
+
 // Answers each wait of the results screen with a key; true once the title stands still again.
-bool LeaveResults(CycleLog* log, unsigned long window, int score, unsigned long long titleLook) {
+bool LeaveResults(CycleLog* log, unsigned long window, int score, unsigned long long titleLook,
+                  const ResultsWait& atWait) {
   for (int wait = 0; wait < 6; ++wait) {
     bool waiting = false;
     const bool seen = WaitForFrames([&](const FrameLog& frames) {
@@ -382,6 +397,9 @@ bool LeaveResults(CycleLog* log, unsigned long window, int score, unsigned long 
     if (wait == 0 && score > 0) {
       log->TableShotTaken = TakeScreenshot(window, &log->TableShot);
     }
+    if (score > 0 && atWait) {
+      atWait(wait, window);
+    }
     if (!AnswerInputWait("x")) {
       return false;
     }
@@ -389,7 +407,7 @@ bool LeaveResults(CycleLog* log, unsigned long window, int score, unsigned long 
   return false;
 }
 
-void PlayWholeCycle(CycleLog* log) {
+void PlayWholeCycle(CycleLog* log, const ResultsWait& atWait = nullptr) {
   const unsigned long window = FocusGameWindow();
   const unsigned long long titleLook = WaitForStillPicture(0, 0);
   if (window == 0 || titleLook == 0) {
@@ -400,7 +418,7 @@ void PlayWholeCycle(CycleLog* log) {
       return;
     }
     log->Score = PlayOneGame(log);
-    log->ReachedTitle = LeaveResults(log, window, log->Score, titleLook);
+    log->ReachedTitle = LeaveResults(log, window, log->Score, titleLook, atWait);
     if (!log->ReachedTitle || log->Score > 0) {
       break;
     }
@@ -436,6 +454,91 @@ TEST(RealWindow, WholeCycleWithNewRecord) {
   ExpectPicture(PlayPicture(log.PlayFrame, log.PlayFrameScore), log.PlayShot, "play-frame");
   ASSERT_TRUE(log.TableShotTaken);
   ExpectPicture(TablePicture(DefaultTable, log.Score), log.TableShot, "results-table");
+}
+
+// --- A score file that another player writes while the results wait. ---
+
+// Runs another player's copy of the game, which saves these scores in mode F into the play
+// folder, and waits for it to end; its exit code, or -1 when it did not run or end by itself.
+int RunOtherPlayer(const std::string& folder, const std::vector<int>& scores) {
+  std::vector<std::string> words = {KUMORIN_OTHER_PLAYER_PROGRAM, folder};
+  for (int score : scores) {
+    words.push_back(std::to_string(score));
+  }
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Two rows left free, so that any score of this game enters the table the other player leaves.
+const std::vector<int> SharedTable = {500, 400, 300, 0, 0};
+const std::vector<int> OtherPlayerScores = {10000};
+const std::vector<int> OtherPlayerTable = {10000, 500, 400, 300, 0};
+
+// The results of a game that scored, once the record is saved: the table read when the shutters
+// opened with the score entered, and the new-record label.
+ExpectedPicture SavedRecordPicture(const std::vector<int>& table, int score) {
+  ExpectedPicture picture = ScoreboardPicture(TableWithScore(table, score), score, true);
+  Compose(&picture, Asset("kousin.png"), 240, 416, true, DrawSettings{});
+  return picture;
+}
+
+// A game played to a new record on a shared score file: while the table waits for a key, another
+// player's copy saves its own record into the file. The save enters this game's score into the
+// table the file holds then, and keeps the other record; the screen shows what it shows without
+// the other player.
+TEST(RealWindow, RecordSavedIntoTheTableAnotherPlayerWroteMeanwhile) {
+  PlayFolder folder;
+  {
+    const std::vector<unsigned char> bytes = ScoreFileBytes(SharedTable);
+    std::ofstream(folder.Path + "/scoredataF.dat", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  ASSERT_EQ(folder.Read("scoredataF.dat"), ScoreFileBytes(SharedTable));
+  const std::vector<std::string> filesBefore = folder.Files();
+  CycleLog log;
+  int otherExit = -2;
+  std::vector<unsigned char> fileAfterOther;
+  bool savedShotTaken = false;
+  Screenshot savedShot;
+  // The waits: at the table, after the new score has slid in, and at the label after the save.
+  const ResultsWait atWait = [&](int wait, unsigned long window) {
+    if (wait == 0) {
+      otherExit = RunOtherPlayer(folder.Path, OtherPlayerScores);
+      fileAfterOther = folder.Read("scoredataF.dat");
+    }
+    if (wait == 2) {
+      savedShotTaken = TakeScreenshot(window, &savedShot);
+    }
+  };
+  bool timedOut = false;
+  const int exitCode = RunGameWithScript([&] { PlayWholeCycle(&log, atWait); }, 240000, &timedOut);
+  std::printf("played %d game(s), score %d\n", log.Games, log.Score);
+  EXPECT_FALSE(timedOut);
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(log.ReachedTitle) << "after " << log.Games << " games";
+  ASSERT_GT(log.Score, 0) << "no row was completed in " << log.Games << " games";
+  ASSERT_EQ(otherExit, 0) << "the other player's save failed";
+  EXPECT_EQ(fileAfterOther, ScoreFileBytes(OtherPlayerTable));
+  EXPECT_EQ(folder.Read("scoredataF.dat"),
+            ScoreFileBytes(TableWithScore(OtherPlayerTable, log.Score)))
+      << "score " << log.Score;
+  EXPECT_EQ(folder.Files(), filesBefore);
+  ASSERT_TRUE(log.TableShotTaken);
+  ExpectPicture(TablePicture(SharedTable, log.Score), log.TableShot, "shared-table");
+  ASSERT_TRUE(savedShotTaken);
+  ExpectPicture(SavedRecordPicture(SharedTable, log.Score), savedShot, "shared-saved-record");
 }
 
 // --- A wait that presents no frame. ---
