@@ -1,30 +1,56 @@
-// Reading a whole asset file into memory, with a limit on its size.
+// Reading a whole asset file into memory through the file layer, with a limit on its size.
 #include "platform/sdl/file_bytes.h"
 
-#include <cstdio>
+#include "platform/files.h"
 
-bool ReadFileBytes(const char* path, std::size_t maxBytes, std::vector<std::uint8_t>* bytes) {
+namespace {
+
+constexpr std::size_t ChunkBytes = 65536;
+
+FileBytesResult ResultOfOpen(const FileInfo& info) {
+  return info.Failure == FileNotRegular ? FileBytesNotRegular : FileBytesUnopened;
+}
+
+// Reads in chunks until a short one marks the end, never taking more than one byte past maxBytes.
+FileBytesResult ReadOpenFile(int file, std::size_t maxBytes, std::vector<std::uint8_t>* bytes) {
+  for (;;) {
+    const std::size_t done = bytes->size();
+    const std::size_t room = maxBytes - done;
+    const std::size_t wanted = room < ChunkBytes ? room + 1 : ChunkBytes;
+    bytes->resize(done + wanted);
+    const long long got =
+        Files.Read(file, bytes->data() + done, wanted, static_cast<long long>(done));
+    if (got < 0) {
+      return FileBytesUnreadable;
+    }
+    bytes->resize(done + static_cast<std::size_t>(got));
+    if (bytes->size() > maxBytes) {
+      return FileBytesTooLarge;
+    }
+    if (static_cast<std::size_t>(got) < wanted) {
+      return FileBytesRead;
+    }
+  }
+}
+
+}  // namespace
+
+FileBytesResult ReadFileBytes(const char* path, std::size_t maxBytes,
+                              std::vector<std::uint8_t>* bytes) {
   bytes->clear();
   if (path == nullptr) {
-    return false;
+    return FileBytesUnopened;
   }
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    return false;
+  FileInfo info{};
+  const int file = Files.Open(path, FileReadOnly, FileLinksAny, &info);
+  if (file < 0) {
+    return ResultOfOpen(info);
   }
-  std::uint8_t chunk[65536];
-  std::size_t got = 0;
-  bool tooLarge = false;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    if (bytes->size() + got > maxBytes) {
-      tooLarge = true;
-      break;
-    }
-    bytes->insert(bytes->end(), chunk, chunk + got);
-  }
-  std::fclose(file);
-  if (tooLarge) {
+  const FileBytesResult result = ReadOpenFile(file, maxBytes, bytes);
+  Files.Close(file);
+  if (result != FileBytesRead) {
     bytes->clear();
+    bytes->shrink_to_fit();
   }
-  return !tooLarge;
+  return result;
 }

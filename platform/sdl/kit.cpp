@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/asset_folders.h"
+#include "platform/sdl/asset_lines.h"
 #include "platform/sdl/clock.h"
 #include "platform/sdl/kit_state.h"
 #include "platform/sdl/running_lock.h"
@@ -62,6 +62,12 @@ void SayWhenAssetFolderIsMissing(Kit* kit, const char* path) {
   const std::string line = MissingAssetFolderLine(path, &kit->CheckedAssetFolders);
   if (!line.empty()) {
     TellPlayer(*kit, line);
+  }
+}
+
+void SayWhenAssetIsNotRegular(const Kit& kit, const char* path, FileBytesResult read) {
+  if (read == FileBytesNotRegular) {
+    TellPlayer(kit, NotRegularAssetLine(path));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "platform/sdl/asset_lines.h"
 #include "platform/sdl/kit_internal.h"
 #include "platform/sdl/kit_state.h"
 #include "platform/sdl/png_decode.h"
@@ -33,6 +34,21 @@ const Image* FindImage(int handle) {
   return &images[handle];
 }
 
+// Reads and decodes an image file, naming it on standard error when it is not a regular file or
+// was read but is no PNG the kit can use.
+bool DecodeImageFile(const char* path, DecodedImage* decoded) {
+  FileBytesResult read = FileBytesUnopened;
+  if (DecodePngFile(path, decoded, &read)) {
+    return true;
+  }
+  const Kit& kit = TheKit();
+  SayWhenAssetIsNotRegular(kit, path, read);
+  if (read == FileBytesRead || read == FileBytesTooLarge) {
+    TellPlayer(kit, BadImageLine(path));
+  }
+  return false;
+}
+
 int AddImage(Image image) {
   std::vector<Image>& images = TheKit().Video.Images;
   images.push_back(std::move(image));
@@ -46,7 +62,7 @@ int AddImage(Image image) {
 int LoadImageHandle(const char* path) {
   SayWhenAssetFolderIsMissing(&TheKit(), path);
   DecodedImage decoded;
-  if (!DecodePngFile(path, &decoded)) {
+  if (!DecodeImageFile(path, &decoded)) {
     return -1;
   }
   return AddImage(ImageFromDecoded(decoded));
@@ -62,7 +78,7 @@ int LoadImageCells(const char* path, int count, int across, int down, int width,
     handles[i] = -1;
   }
   DecodedImage decoded;
-  if (across <= 0 || down <= 0 || count > 1LL * across * down || !DecodePngFile(path, &decoded)) {
+  if (across <= 0 || down <= 0 || count > 1LL * across * down || !DecodeImageFile(path, &decoded)) {
     return -1;
   }
   const Image sheet = ImageFromDecoded(decoded);

@@ -59,8 +59,10 @@ int LoadSoundHandle(const char* path, int buffers) {
     return -1;
   }
   SoundVoices voices;
-  voices.Chunk = LoadWavFile(path);
+  FileBytesResult read = FileBytesUnopened;
+  voices.Chunk = LoadWavFile(path, &read);
   if (voices.Chunk == nullptr) {
+    SayWhenAssetIsNotRegular(kit, path, read);
     return -1;
   }
   voices.Buffers = buffers < 1 ? 1 : (buffers > MaxSoundBuffers ? MaxSoundBuffers : buffers);

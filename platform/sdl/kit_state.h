@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/file_bytes.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/idle_pumps.h"
 #include "platform/sdl/picture.h"
@@ -66,6 +67,9 @@ void TellPlayer(const Kit& kit, const std::string& line);
 bool RefuseWithSdlError(const Kit& kit, const char* what);
 // The first load from a folder that is missing names it on standard error.
 void SayWhenAssetFolderIsMissing(Kit* kit, const char* path);
+// A load that found a folder, FIFO, device or socket in the asset's place names it on standard
+// error; the asset counts as missing.
+void SayWhenAssetIsNotRegular(const Kit& kit, const char* path, FileBytesResult read);
 
 // --- Window and renderer (kit_window.cpp). ---
 

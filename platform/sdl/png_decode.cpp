@@ -35,6 +35,10 @@ void ReadFromSource(png_structp png, png_bytep data, png_size_t length) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// libpng's own handler prints every error; the caller names the file instead, in its own words.
+// An error handler must not return, so this one goes straight back to DecodeWithLibpng's setjmp.
+[[noreturn]] void LeaveQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 void RequestRgba(png_structp png, png_infop info) {
   const int colourType = png_get_color_type(png, info);
   png_set_expand(png);
@@ -94,7 +98,8 @@ bool DecodePng(const std::uint8_t* bytes, std::size_t size, DecodedImage* out) {
   if (bytes == nullptr || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) {
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnoreWarning);
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LeaveQuietly, IgnoreWarning);
   if (png == nullptr) {
     return false;
   }
@@ -112,8 +117,12 @@ bool DecodePng(const std::uint8_t* bytes, std::size_t size, DecodedImage* out) {
   return decoded;
 }
 
-bool DecodePngFile(const char* path, DecodedImage* out) {
+bool DecodePngFile(const char* path, DecodedImage* out, FileBytesResult* read) {
   ClearImage(out);
   std::vector<std::uint8_t> bytes;
-  return ReadFileBytes(path, PngMaxFileBytes, &bytes) && DecodePng(bytes.data(), bytes.size(), out);
+  const FileBytesResult result = ReadFileBytes(path, PngMaxFileBytes, &bytes);
+  if (read != nullptr) {
+    *read = result;
+  }
+  return result == FileBytesRead && DecodePng(bytes.data(), bytes.size(), out);
 }

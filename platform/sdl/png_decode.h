@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/file_bytes.h"
+
 // Larger images are refused before any pixel memory is taken.
 constexpr int PngMaxSide = 4096;
 // Files larger than this are refused before they are read.
@@ -20,7 +22,8 @@ struct DecodedImage {
 
 // Decodes a whole PNG held in memory. True on success; on failure out is left empty.
 bool DecodePng(const std::uint8_t* bytes, std::size_t size, DecodedImage* out);
-// Reads and decodes a PNG file. True on success; on failure out is left empty.
-bool DecodePngFile(const char* path, DecodedImage* out);
+// Reads and decodes a PNG file. True on success; on failure out is left empty. read, when given,
+// says how far reading got: FileBytesRead when the file was read whole but does not decode.
+bool DecodePngFile(const char* path, DecodedImage* out, FileBytesResult* read = nullptr);
 
 #endif

@@ -80,10 +80,13 @@ Mix_Chunk* DecodeWav(const std::uint8_t* bytes, std::size_t size) {
   return Mix_LoadWAV_RW(stream, 1);
 }
 
-Mix_Chunk* LoadWavFile(const char* path) {
+Mix_Chunk* LoadWavFile(const char* path, FileBytesResult* read) {
   std::vector<std::uint8_t> bytes;
-  return ReadFileBytes(path, WavMaxFileBytes, &bytes) ? DecodeWav(bytes.data(), bytes.size())
-                                                      : nullptr;
+  const FileBytesResult result = ReadFileBytes(path, WavMaxFileBytes, &bytes);
+  if (read != nullptr) {
+    *read = result;
+  }
+  return result == FileBytesRead ? DecodeWav(bytes.data(), bytes.size()) : nullptr;
 }
 
 int TakeNextVoiceChannel(SoundVoices* voices) {

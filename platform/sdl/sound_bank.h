@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/sdl/file_bytes.h"
+
 constexpr int MaxSoundBuffers = 16;
 
 // One loaded sound: its samples and the mixer channels that are its play buffers.
@@ -19,8 +21,9 @@ struct SoundVoices {
 
 // Decodes a WAV held in memory; null when it is not a WAV the mixer can play. Needs open audio.
 Mix_Chunk* DecodeWav(const std::uint8_t* bytes, std::size_t size);
-// Reads and decodes a WAV file; null when it is missing or unreadable.
-Mix_Chunk* LoadWavFile(const char* path);
+// Reads and decodes a WAV file; null when it is missing or unreadable. read, when given, says how
+// far reading got: FileBytesRead when the file was read whole but does not decode.
+Mix_Chunk* LoadWavFile(const char* path, FileBytesResult* read = nullptr);
 // The channel of the buffer whose turn it is, moving the turn on to the next buffer.
 int TakeNextVoiceChannel(SoundVoices* voices);
 

@@ -1,6 +1,7 @@
 # Runs the real program on a play folder whose images or sounds are missing or damaged in one way.
 # It must start, show its window, go from the title into the start menu, end with 0 on Escape,
-# report nothing under the sanitizers, and show and play nothing of the broken files.
+# report nothing under the sanitizers, show and play nothing of the broken files, and name each
+# broken image in one line of its own, with no line of libpng's.
 # Usage: damaged_assets_test.sh PROGRAM DAMAGE_TOOL FRAMES_TOOL SOURCE_FOLDER DAMAGE
 # (under run_under_xvfb.sh).
 set -u
@@ -91,3 +92,14 @@ case $damage in
 esac
 echo "$damage: the window was $([ $black = yes ] && echo black || echo drawn) as it should be," \
   "the sound $(sound_is_silent && echo silent || echo heard) as it should be"
+
+# Every image of the play folder is broken by these damages, and each is loaded once.
+case $damage in
+  random | truncated | huge) broken=$(printf '%s\n' image/* | sort) ;;
+  *) broken= ;;
+esac
+named=$(sed -n 's/^KUMORIN2013: the image "\([^"]*\)" is damaged or not a PNG (looked at .*); the game runs without it$/\1/p' \
+  "$play/stderr" | sort)
+[ "$named" = "$broken" ] || fail "the images named as bad were not each broken one once"
+! grep -q libpng "$play/stderr" || fail "libpng wrote to standard error"
+echo "$damage: $(printf '%s' "$named" | grep -c .) bad images named, one line each; no line of libpng's"

@@ -1,4 +1,5 @@
-// The real program's start-up: one copy per user, no display, closed streams, missing folders, box.
+// The real program's start-up: one copy per user, no display, closed streams, missing folders, a
+// FIFO in an asset's place, box.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,20 @@ struct Places {
     for (const char* folder : {"image", "sound"}) {
       fs::create_directory_symlink(fs::path(SourceFolder()) / folder, fs::path(play) / folder);
     }
+  }
+  // Asset folders of the play folder's own, each file a link to the repository's, except the one
+  // named, which is a FIFO.
+  void LinkAssetFilesWithAFifoAt(const std::string& asset) const {
+    for (const char* folder : {"image", "sound"}) {
+      fs::create_directory(fs::path(play) / folder);
+      for (const fs::directory_entry& entry :
+           fs::directory_iterator(fs::path(SourceFolder()) / folder)) {
+        fs::create_symlink(entry.path(), fs::path(play) / folder / entry.path().filename());
+      }
+    }
+    const fs::path fifo = fs::path(play) / asset;
+    fs::remove(fifo);
+    mkfifo(fifo.c_str(), 0600);
   }
   ScratchFolder scratch;
   std::string play = scratch.PathOf("play");
@@ -146,6 +161,32 @@ TEST(RealProgram, MissingAssetFoldersAreNamedOnceAndTheGameRunsOn) {
   display.Close(window);
   EXPECT_EQ(program.WaitForExit(ExitTimeoutMs), "0");
   EXPECT_EQ(program.ErrorText(), lines);
+}
+
+// Opened for reading, a FIFO waits for a writer: in an asset's place it used to stop the game for
+// good before its first frame.
+TEST(RealProgram, AFifoInAnAssetsPlaceIsNamedAndTheGameRunsOn) {
+  for (const std::string asset : {"image/title.png", "sound/cursor33.wav"}) {
+    Places places;
+    places.LinkAssetFilesWithAFifoAt(asset);
+    TestDisplay display;
+    RunningProgram program(places.Start({{"SDL_AUDIODRIVER", "dummy"}}));
+    const unsigned long window = display.WaitForWindow(IsGameWindow, WindowTimeoutMs);
+    ASSERT_NE(window, 0u) << asset;
+    display.Focus(window);
+    const WindowPicture title = display.WaitForPicture(
+        window, [](const WindowPicture& p) { return !p.Pixels.empty() && !IsAllBlack(p); },
+        WindowTimeoutMs);
+    ASSERT_FALSE(IsAllBlack(title)) << asset << ": no title";
+    EXPECT_TRUE(display.HoldKeyUntilPictureChanges(window, "Down", PictureTimeoutMs))
+        << asset << ": Down moved nothing";
+    const std::string play = fs::canonical(places.play).string();
+    EXPECT_EQ(program.ErrorText(), Caption + ": the file \"" + asset +
+                                       "\" is not a regular file (looked at " + play + "/" + asset +
+                                       "); the game runs without it\n");
+    display.Close(window);
+    EXPECT_EQ(program.WaitForExit(ExitTimeoutMs), "0") << asset;
+  }
 }
 
 // The box's lines are Japanese; a locale without a UTF-8 character type used to show none of them.

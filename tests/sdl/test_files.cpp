@@ -107,7 +107,9 @@ std::vector<std::uint8_t> MakeWav(int milliseconds) {
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file != nullptr) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) {  // an empty vector's data() may be null, which fwrite must not get
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+    }
     std::fclose(file);
   }
 }
