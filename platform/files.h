@@ -35,7 +35,7 @@ struct FileInfo {
 };
 
 // The calls of the file layer, one pointer each, so that a test can make any step fail or change
-// the file between two steps; Files starts as SystemFileCalls(), the real ones. Every call is made
+// the file between two steps; Files starts with the real ones. Every call is made
 // on the open file itself, never on its name again, except LeadsTo.
 struct FileCalls {
   // Opens an existing regular file: never creates one, never blocks (on a FIFO or a device), and
@@ -62,6 +62,5 @@ struct FileCalls {
 };
 
 extern FileCalls Files;
-FileCalls SystemFileCalls();
 
 #endif

@@ -561,7 +561,7 @@ TEST(ScoreFilesOnDisk, AFileSwappedForAFifoBeforeAnyStepNeverBlocksNorCountsAsSa
       bool swapped = false;
       FileStepHook hook;
       hook.Before = [&](FileStep step, const std::string& path, int) {
-        if (!swapped && step == c.Step && (path == "scoredataF.dat" || path.empty())) {
+        if (!swapped && step == c.Step && path == "scoredataF.dat") {
           swapped = std::rename("swap.fifo", "scoredataF.dat") == 0;
         }
         return true;

@@ -18,12 +18,6 @@ namespace {
 constexpr int MostLinks = 40;
 constexpr long LockRetryNs = 2000000;
 
-void Report(FileInfo* info, int failure) {
-  if (info != nullptr) {
-    info->Failure = failure;
-  }
-}
-
 int FailureOf(int error) {
   switch (error) {
     case ENOENT:
@@ -44,7 +38,9 @@ int FailureOf(int error) {
 }
 
 int Fail(FileInfo* info, int failure) {
-  Report(info, failure);
+  if (info != nullptr) {
+    info->Failure = failure;
+  }
   return -1;
 }
 
@@ -292,13 +288,5 @@ int StillLeadsTo(const char* path, int links, const FileInfo* info) {
 
 }  // namespace
 
-namespace {
-
-constexpr FileCalls SystemCalls = {OpenRegular, LockExclusive, ReadAt,    WriteAt,
-                                   SizeOf,      CutTo,         CloseFile, StillLeadsTo};
-
-}  // namespace
-
-FileCalls SystemFileCalls() { return SystemCalls; }
-
-FileCalls Files = SystemCalls;
+FileCalls Files = {OpenRegular, LockExclusive, ReadAt,    WriteAt,
+                   SizeOf,      CutTo,         CloseFile, StillLeadsTo};

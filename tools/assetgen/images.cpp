@@ -550,6 +550,17 @@ void DrawShutterPlate(Canvas& c, int ribTop, int ribBottom) {
   }
 }
 
+// The frame around the window that the two big shutters make where they meet: its sides from row
+// top to row bottom, its six-row bar from barTop, and a lit line along litRow and on both sides.
+void DrawShutterWindowFrame(Canvas& c, int top, int bottom, int barTop, int litRow) {
+  ReplaceRect(c, 216, barTop, 419, barTop + 5, ShutterFrame);
+  ReplaceRect(c, 216, top, 221, bottom, ShutterFrame);
+  ReplaceRect(c, 414, top, 419, bottom, ShutterFrame);
+  ReplaceRect(c, 216, litRow, 419, litRow, ShutterHi);
+  ReplaceRect(c, 216, top, 216, bottom, ShutterHi);
+  ReplaceRect(c, 419, top, 419, bottom, ShutterHi);
+}
+
 Canvas UpperShutter() {
   Canvas c = MakeFilledCanvas(640, 240, Shutter);
   DrawShutterPlate(c, 0, 215);
@@ -559,12 +570,7 @@ Canvas UpperShutter() {
   }
   DrawHazard(c, 0, 216, 639, 238, 0);
   ReplaceRect(c, 0, 239, 639, 239, Ink);
-  ReplaceRect(c, 216, 154, 419, 159, ShutterFrame);
-  ReplaceRect(c, 216, 154, 221, 239, ShutterFrame);
-  ReplaceRect(c, 414, 154, 419, 239, ShutterFrame);
-  ReplaceRect(c, 216, 154, 419, 154, ShutterHi);
-  ReplaceRect(c, 216, 154, 216, 239, ShutterHi);
-  ReplaceRect(c, 419, 154, 419, 239, ShutterHi);
+  DrawShutterWindowFrame(c, 154, 239, 154, 154);
   WriteCentred(c, Outlined(Bold(40, HazardY), 2), "GAME OVER", 320, 100);
   ReplaceRect(c, 222, 160, 413, 239, WithAlpha(Shutter, 0.0f));
   return c;
@@ -579,12 +585,7 @@ Canvas LowerShutter() {
   }
   DrawHazard(c, 0, 1, 639, 23, 240);
   ReplaceRect(c, 0, 0, 639, 0, Ink);
-  ReplaceRect(c, 216, 112, 419, 117, ShutterFrame);
-  ReplaceRect(c, 216, 0, 221, 117, ShutterFrame);
-  ReplaceRect(c, 414, 0, 419, 117, ShutterFrame);
-  ReplaceRect(c, 216, 117, 419, 117, ShutterHi);
-  ReplaceRect(c, 216, 0, 216, 117, ShutterHi);
-  ReplaceRect(c, 419, 0, 419, 117, ShutterHi);
+  DrawShutterWindowFrame(c, 0, 117, 112, 117);
   ReplaceRect(c, 222, 0, 413, 111, WithAlpha(Shutter, 0.0f));
   return c;
 }
